@@ -1,0 +1,54 @@
+// vx420: programs VX420 POCSAG pagers through a VX800 programmer box.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QStyleFactory>
+
+#include "link/qt_pump.h"
+#include "main_window/about_window.h"
+#include "main_window/app_state.h"
+#include "main_window/form1.h"
+#include "main_window/messages.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("vx420");
+    QApplication::setOrganizationName("Tern Harbor");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads, edits, writes and verifies the configuration of VX420 pagers through a VX800 "
+        "programmer box on a serial port.");
+    parser.addHelpOption();
+    QCommandLineOption simulator("simulator",
+                                 "Add the port SIM: a simulated programmer box with a pager on "
+                                 "it, preselected in the connection dialog.");
+    QCommandLineOption port("port", "Add a serial device path to the port list (repeatable).",
+                            "PATH");
+    parser.addOption(simulator);
+    parser.addOption(port);
+    parser.process(app);
+
+    vx::AppState state;
+    state.link_options.simulator = parser.isSet(simulator);
+    state.link_options.extra_ports = parser.values(port);
+
+    vx::MessageBoxes messages;
+    vx::QtFileDialogs dialogs;
+    vx::QtPump pump;
+
+    vx::FrmSplash splash;
+    splash.show();
+    QApplication::processEvents();
+    // The main window is built while the splash shows; it loads and shows
+    // when the splash's first timer fires.
+    vx::Form1 form(state, {messages, dialogs, pump});
+    QObject::connect(splash.Timer1(), &QTimer::timeout, &form, [&] {
+        form.load();
+        splash.Timer2()->start();
+        form.show();
+    });
+    QObject::connect(splash.Timer2(), &QTimer::timeout, &splash, [&] { splash.close(); });
+    return app.exec();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Every main-window control that shows exactly one bit-field of the image:
+// its name, what it reads, the field tag, its list items and tooltip, and
+// where it sits. The window is built from this table and the generic
+// loading pass walks it in this order (the window's control order).
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+/// A design rectangle in pixels, relative to the control's container.
+struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct BoundField {
+    std::string name;     // objectName, control arrays as "chkCtl(107)"
+    std::string caption;  // a check box's text, or the label beside a list
+    std::string tag;      // "&H39,3,1,chkN"
+    std::string tooltip;
+    std::vector<std::string> items;  // list items of a combo box
+    std::string page;                // objectName of the page
+    std::string frame;               // objectName of the frame ("" = the page)
+    Place place;
+    Place label;  // the caption label of a list (w = 0: none)
+    std::string label_name;  // its objectName ("" = "Label_" + name)
+    int start_value = 0;  // the field's value in the factory image
+    bool hidden = false;  // hidden in the window's design
+};
+
+/// The whole table, in the window's control order.
+const std::vector<BoundField>& bound_fields();
+/// The row of a control, or nullptr.
+const BoundField* find_bound_field(const std::string& name);
+
+/// Page and frame names shared by the window builders.
+namespace pages {
+inline constexpr const char* codes = "picSet1";
+inline constexpr const char* status = "picSet2";
+inline constexpr const char* prompts = "picSet5";
+inline constexpr const char* source = "picSet6";
+inline constexpr const char* serial = "picSet8";
+}  // namespace pages
+
+namespace frames {
+inline constexpr const char* frequency = "Frame4";
+inline constexpr const char* capcodes = "Frame6(1)";
+inline constexpr const char* auto_increase = "Frame5";
+inline constexpr const char* message_status = "fraMessageStatus";
+inline constexpr const char* alerts = "fraAlertsStatus";
+inline constexpr const char* menu = "fraMenuOfPager";
+inline constexpr const char* manual_write = "fraManualWrite";
+inline constexpr const char* prompts = "fraPrompts";
+inline constexpr const char* serial = "Frame13";
+}  // namespace frames
+
+}  // namespace vx

@@ -1,0 +1,37 @@
+#pragma once
+// The Frequency frame and the synthesiser panel picPLL on "Freq. && Codes":
+// range list, frequency entry and its check, both synthesiser modes.
+
+#include <QObject>
+#include <cstdint>
+
+namespace vx {
+
+class Form1;
+
+class FrequencyPanel : public QObject {
+    Q_OBJECT
+public:
+    explicit FrequencyPanel(Form1& form);
+
+    /// base_freq_hz from 0x64..0x67.
+    void read_BaseFreq();
+    /// txtFreq from 0x68..0x6B, then the panel.
+    void read_freq();
+    /// The picPLL labels from the image.
+    void read_pll();
+    /// Re-applies the frequency box's text through the entry check.
+    void ResetFreq();
+    /// 1: bandwidth mode, 0: channel mode. During a pager write 0xD8B bit 1
+    /// records the mode as well.
+    void apply_bandwidth_mode(int value, bool during_write);
+    /// Selects the range list from byte 0x065 without loading range defaults
+    /// (as after a pager read or a table-file load); a recognised byte also
+    /// shows chkCtl(3).
+    void select_range_from_image();
+
+private:
+    Form1& form_;
+};
+
+}  // namespace vx

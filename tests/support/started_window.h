@@ -1,0 +1,52 @@
+#pragma once
+// A main window as the program starts it: built, loaded, shown and active,
+// with recorders in place of message boxes and file dialogs.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "main_window/app_state.h"
+#include "main_window/form1.h"
+#include "support/recorders.h"
+
+namespace vx::test {
+
+class StartedWindow {
+public:
+    /// Starts the window with app_path in a fresh temporary folder (no
+    /// default.tbl); prepare may put files there before the load.
+    explicit StartedWindow(std::function<void(const QString& app_path)> prepare = {});
+    ~StartedWindow();
+
+    Form1& form() { return *form_; }
+    ConfigImage& image() { return state.image; }
+    template <class T>
+    T* ctl(const QString& name) {
+        return form_->ctl<T>(name);
+    }
+    QCheckBox* check(const QString& name) { return ctl<QCheckBox>(name); }
+    QComboBox* list(const QString& name) { return ctl<QComboBox>(name); }
+    QLineEdit* edit(const QString& name) { return ctl<QLineEdit>(name); }
+
+    /// Gives the control the focus as a user would (GotFocus runs).
+    void focus(const QString& name);
+    /// Moves the focus to the page background (LostFocus of the field runs).
+    void leave();
+    /// Focuses the field, replaces its text by typing, and leaves it.
+    void type_into(const QString& name, const QString& text);
+
+    QTemporaryDir dir;
+    AppState state;
+    RecordingMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+
+private:
+    std::unique_ptr<Form1> form_;
+};
+
+}  // namespace vx::test
