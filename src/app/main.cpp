@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFont>
 #include <QStyleFactory>
 
 #include "link/qt_pump.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("vx420");
     QApplication::setOrganizationName("Tern Harbor");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(QFont("DejaVu Sans", 9));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -88,15 +88,15 @@ std::vector<BoundField> build() {
     BoundField* f = cbo("cboCtl(1)", "Bandwidth", "&HD8B,3,1,cbo", {"WB", "NB"}, 0, 1);
     f->page = pages::codes;
     f->frame = frames::frequency;
-    f->place = {165, 86, 150, 24};
-    f->label = {10, 88, 150, 20};
+    f->place = {170, 86, 150, 24};
+    f->label = {10, 88, 156, 20};
     f->label_name = "Label11(3)";
     f = cbo("cboCtl(9)", "POCSAG Signal Baud Rate", "&H61,3,2,cboBaud",
             {"512 bps", "1200 bps", "2400 bps"}, 0, 1);
     f->page = pages::codes;
     f->frame = frames::frequency;
-    f->place = {165, 116, 150, 24};
-    f->label = {10, 118, 150, 20};
+    f->place = {170, 116, 150, 24};
+    f->label = {10, 118, 156, 20};
     f->label_name = "Label11(1)";
 
     cbo("cboCtl(0)", "Alert Volume Level(5=Max)", "&H450,0,8,cbo", {" 1", " 2", " 3", " 4", " 5"},

@@ -12,16 +12,16 @@ void build_frequency_frame(PageBuilder& page) {
     PageBuilder b = page.in(f);
     const QString range_tip =
         "You can select the range of frequency and all settings will load default value.";
-    b.label("Label11(0)", "Range Of Frequency", {10, 28, 150, 20}, range_tip);
-    b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"}, {165, 26, 150, 24});
-    b.label("Label11(2)", "Frequency Of Pager", {10, 58, 150, 20},
+    b.label("Label11(0)", "Range Of Frequency", {10, 28, 156, 20}, range_tip);
+    b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"}, {170, 26, 150, 24});
+    b.label("Label11(2)", "Frequency Of Pager", {10, 58, 156, 20},
             "The frequency on which the pager operates. ");
-    b.edit("txtFreq", "1530000", 7, {165, 56, 90, 24});
-    b.label("Label20(1)", "00Hz", {258, 58, 50, 20});
+    b.edit("txtFreq", "1530000", 7, {170, 56, 90, 24});
+    b.label("Label20(1)", "00Hz", {263, 58, 50, 20});
     b.bound_controls(frames::frequency);
     for (const char* name : {"Label11(1)", "Label11(3)"})
         f->findChild<QLabel*>(name)->setToolTip(range_tip);
-    b.button("Command1", "Link", {165, 160, 150, 32});
+    b.button("Command1", "Link", {170, 160, 150, 32});
 }
 
 void build_pll_panel(PageBuilder& page, Form1& form) {
@@ -78,16 +78,17 @@ void build_capcode_frame(PageBuilder& page, Form1& form) {
             {"Rly:", "tlblRly",
              "Function Bit( A B C D ) Relay Output  Control:  V=Enable,  - =Disable"},
         };
+        // Caption and box of each summary, then the button.
+        const int caption_x[] = {4, 88, 170, 272}, caption_w[] = {38, 36, 56, 28};
         for (int k = 0; k < 4; ++k) {
-            const int x = 6 + 82 * k;
             fb.label(QString("Label_%1(%2)").arg(boxes[k].name).arg(c), boxes[k].caption,
-                     {x, 11, 52, 20}, boxes[k].tip);
+                     {caption_x[k], 11, caption_w[k], 20}, boxes[k].tip);
             auto* box = fb.edit(QString("%1(%2)").arg(boxes[k].name).arg(c), "", 4,
-                                {x + 52 - (k == 2 ? 0 : 14), 8, 40, 24});
+                                {caption_x[k] + caption_w[k], 8, 40, 24});
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
         }
-        fb.button("cmdFunc(" + i + ")", "Fun. Bit", {340, 7, 84, 28},
+        fb.button("cmdFunc(" + i + ")", "Fun. Bit", {346, 7, 80, 28},
                   "Click to set function bit( A B C D ) message control.");
     }
     b.bound_controls(frames::capcodes);
