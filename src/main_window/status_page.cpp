@@ -16,6 +16,10 @@ void build_alerts_frame(PageBuilder& page, Form1& form) {
     auto* f = page.frame(frames::alerts, "Alerts and Status", {8, 6, 560, 410});
     PageBuilder b = page.in(f);
     b.bound_controls(frames::alerts);
+    // Design states that match the design's unticked lamp switch and the
+    // "Page Count" display: the switches that depend on them start hidden.
+    for (const char* name : {"chkCtl(3)", "chkCtl(21)", "chkCtl(20)"})
+        form.control(name)->setVisible(false);
     b.check("chkRchrg", "Rechargeable Battery", {12, 24 + 24 * 12, 260, 22});
 
     b.label("Label_cboSLC", "Sequential Lockout", list_label(5));
