@@ -1,0 +1,156 @@
+// Proportional layout, Modify and Write modes, menus and the space key.
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/started_window.h"
+
+namespace vx::test {
+namespace {
+
+struct Recorded {
+    QRect place;
+    double font;
+};
+
+QHash<QString, Recorded> snapshot(Form1& f) {
+    QHash<QString, Recorded> r;
+    for (QWidget* w : f.controls()) r.insert(w->objectName(), {w->geometry(), w->font().pointSizeF()});
+    return r;
+}
+
+void resize_client(Form1& f, int w, int h) {
+    f.resize(w, h + f.menuBar()->height());
+    QApplication::processEvents();
+    ASSERT_EQ(f.picTabBack()->size(), QSize(w, h));
+}
+
+TEST(ProportionalLayout, DoublingTheWindowDoublesPlacesSizesAndFonts) {
+    StartedWindow w;
+    Form1& f = w.form();
+    resize_client(f, design_width, design_height);
+    const auto design = snapshot(f);
+    resize_client(f, 2 * design_width, 2 * design_height);
+    for (QWidget* c : f.controls()) {
+        const Recorded& d = design[c->objectName()];
+        const QRect g = c->geometry();
+        const QString name = c->objectName();
+        EXPECT_EQ(g.x(), 2 * d.place.x()) << name.toStdString();
+        EXPECT_EQ(g.y(), 2 * d.place.y()) << name.toStdString();
+        EXPECT_EQ(g.width(), 2 * d.place.width()) << name.toStdString();
+        if (name.startsWith("cbo"))
+            EXPECT_EQ(g.height(), d.place.height()) << name.toStdString();  // lists keep their height
+        else
+            EXPECT_EQ(g.height(), 2 * d.place.height()) << name.toStdString();
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 2 * d.font) << name.toStdString();
+    }
+    // Only the width doubled: fonts stay, places scale horizontally only.
+    resize_client(f, 2 * design_width, design_height);
+    for (QWidget* c : f.controls()) {
+        const Recorded& d = design[c->objectName()];
+        EXPECT_EQ(c->geometry().x(), 2 * d.place.x());
+        EXPECT_EQ(c->geometry().y(), d.place.y());
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), d.font);
+    }
+}
+
+TEST(ProportionalLayout, TagsCarryTheLayoutRecordAfterTheBinding) {
+    StartedWindow w;
+    const QString tag = w.form().control("chkCtl(107)")->property("tag").toString();
+    EXPECT_TRUE(tag.startsWith("&H456,2,1,chkN,#")) << tag.toStdString();
+    EXPECT_TRUE(tag.endsWith("#"));
+    EXPECT_EQ(tag.count('#'), 6);
+    EXPECT_TRUE(w.form().control("txtPrompt(1)")->property("tag").toString().startsWith("276,0,#"));
+}
+
+TEST(Modes, WriteModeLocksTheEditorsButNotTheSliderOrTheHeaderFields) {
+    StartedWindow w;
+    Form1& f = w.form();
+    const char* const free[] = {"Slider1", "MEdtHC(0)", "MEdtHC(1)", "Command1", "EMoptStatus",
+                                "ModifyOpt", "WriteOpt", "tlblType(0)", "picPLL"};
+    QHash<QString, bool> enabled;
+    for (const char* name : free) enabled.insert(name, f.control(name)->isEnabled());
+    const ConfigImage before = w.image();
+    f.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    for (const char* locked : {"txtFreq", "cboDft", "chkCtl(107)", "txtAddr(0)", "optAuto1",
+                               "cmdFunc(3)", "cmdAlert", "txtPrompt(0)", "optLeft(1)", "chkSource(40)",
+                               "cboBaudRate", "chkMenu(2)"})
+        EXPECT_FALSE(f.control(locked)->isEnabled()) << locked;
+    for (const char* name : free) EXPECT_EQ(f.control(name)->isEnabled(), enabled[name]) << name;
+    EXPECT_TRUE(f.control("Slider1")->isEnabled());
+    EXPECT_EQ(w.image(), before);
+
+    f.ctl<QRadioButton>("ModifyOpt")->setChecked(true);
+    EXPECT_TRUE(f.control("txtFreq")->isEnabled());
+    EXPECT_TRUE(f.control("chkCtl(107)")->isEnabled());
+    // Serial output is off in the start image: its controls stay locked.
+    EXPECT_FALSE(f.control("cboBaudRate")->isEnabled());
+    EXPECT_FALSE(f.control("chkRTS")->isEnabled());
+}
+
+TEST(Modes, SpaceInWriteModeStartsAWriteEvenWithThePagerMenuOff) {
+    StartedWindow w;
+    Form1& f = w.form();
+    f.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    w.state.transfer_kind = 0;
+    QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
+    EXPECT_EQ(w.state.transfer_kind, 1);
+    // In Modify mode a space is an ordinary key.
+    f.ctl<QRadioButton>("ModifyOpt")->setChecked(true);
+    w.state.transfer_kind = 0;
+    QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
+    EXPECT_EQ(w.state.transfer_kind, 0);
+}
+
+TEST(Menus, PagerItemsAndKeysFollowThePagerMenu) {
+    StartedWindow w;
+    Form1& f = w.form();
+    for (const char* item : {"mnuEntire", "mnuEB", "mnuEB1"}) EXPECT_FALSE(f.action(item)->isEnabled());
+    w.state.transfer_kind = 5;
+    QTest::keyClick(&f, Qt::Key_F9);
+    EXPECT_EQ(w.state.transfer_kind, 5);
+    f.set_pager_menu_enabled(true);
+    QTest::keyClick(&f, Qt::Key_F9);
+    EXPECT_EQ(w.state.transfer_kind, 2);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(w.state.transfer_kind, 0);
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_EQ(w.state.transfer_kind, 1);
+
+    struct Item {
+        const char* name;
+        const char* text;
+        const char* key;
+    };
+    const Item items[] = {{"mnuLBFF", "Open", "Ctrl+O"},   {"mnuSBTF", "Save", "Ctrl+S"},
+                          {"mnuSA", "Save As...", "Ctrl+A"}, {"mnuExit", "Exit", "Ctrl+E"},
+                          {"mnuEntire", "Read", "F3"},     {"mnuEB", "Write", "F4"},
+                          {"mnuEB1", "Verfy", "F9"},       {"mnuAbout", "About", ""},
+                          {"mnuFirmware", "Check Firmware", ""}};
+    for (const Item& i : items) {
+        EXPECT_EQ(f.action(i.name)->text(), i.text);
+        EXPECT_EQ(f.action(i.name)->shortcut(), QKeySequence(i.key));
+    }
+}
+
+TEST(Pages, AButtonBringsItsPageToTheFrontAndHidesItself) {
+    StartedWindow w;
+    Form1& f = w.form();
+    QTest::mouseClick(f.ctl<QPushButton>("EMoptSerialOut"), Qt::LeftButton);
+    EXPECT_TRUE(f.control("EMoptSerialOut")->isHidden());
+    EXPECT_FALSE(f.control("EMoptCode")->isHidden());
+    QWidget* page = f.control("picSet8");
+    EXPECT_TRUE(page->hasFocus());
+    // The page is the topmost child of the background.
+    const auto kids = f.picTabBack()->children();
+    EXPECT_EQ(kids.last(), page);
+    EXPECT_EQ(f.ctl<QLabel>("lblEMoptSerialOut")->text(), "Serial Out");
+    EXPECT_EQ(f.ctl<QLabel>("lblEMoptCode")->text(), "Freq. & Codes");
+}
+
+}  // namespace
+}  // namespace vx::test
