@@ -6,10 +6,9 @@
 #include <QStyleFactory>
 
 #include "link/qt_pump.h"
-#include "main_window/about_window.h"
 #include "main_window/app_state.h"
-#include "main_window/form1.h"
 #include "main_window/messages.h"
+#include "main_window/start_up.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -40,17 +39,6 @@ int main(int argc, char** argv) {
     vx::QtFileDialogs dialogs;
     vx::QtPump pump;
 
-    vx::FrmSplash splash;
-    splash.show();
-    QApplication::processEvents();
-    // The main window is built while the splash shows; it loads and shows
-    // when the splash's first timer fires.
-    vx::Form1 form(state, {messages, dialogs, pump});
-    QObject::connect(splash.Timer1(), &QTimer::timeout, &form, [&] {
-        form.load();
-        splash.Timer2()->start();
-        form.show();
-    });
-    QObject::connect(splash.Timer2(), &QTimer::timeout, &splash, [&] { splash.close(); });
+    vx::StartUp start(state, {messages, dialogs, pump});
     return app.exec();
 }

@@ -81,6 +81,8 @@ FrmSplash::FrmSplash(QWidget* parent)
     timer1_.setInterval(500);
     timer2_.setInterval(500);
     timer1_.setSingleShot(true);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    timer2_.setTimerType(Qt::PreciseTimer);
     timer2_.setSingleShot(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busy_cursor_ = true;
