@@ -4,13 +4,11 @@
 
 namespace vx {
 
-namespace {
+Place alerts_check_row(int row) { return {12, 24 + 24 * row, 260, 22}; }
+Place alerts_list_row(int row) { return {456, 22 + 28 * row, 96, 24}; }
+Place alerts_list_label(int row) { return {280, 24 + 28 * row, 174, 20}; }
 
-// Rows of the "Alerts and Status" frame: check boxes on the left, lists with
-// their captions on the right.
-Place check_row(int row) { return {12, 24 + 24 * row, 260, 22}; }
-Place list_row(int row) { return {432, 22 + 28 * row, 118, 24}; }
-Place list_label(int row) { return {282, 24 + 28 * row, 148, 20}; }
+namespace {
 
 std::string hex_address(int a) {
     char buf[16];
@@ -60,7 +58,7 @@ std::vector<BoundField> build() {
         f.tooltip = tooltip;
         f.page = pages::status;
         f.frame = frames::alerts;
-        f.place = check_row(row);
+        f.place = alerts_check_row(row);
         f.start_value = start;
         t.push_back(f);
         return &t.back();
@@ -75,8 +73,8 @@ std::vector<BoundField> build() {
         f.items = std::move(items);
         f.page = pages::status;
         f.frame = frames::alerts;
-        f.place = list_row(row);
-        f.label = list_label(row);
+        f.place = alerts_list_row(row);
+        f.label = alerts_list_label(row);
         f.start_value = start;
         t.push_back(f);
         return &t.back();

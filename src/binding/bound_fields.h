@@ -14,6 +14,12 @@ struct Place {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+/// Rows of the "Alerts and Status" frame: check boxes on the left, lists
+/// with their caption labels on the right.
+Place alerts_check_row(int row);
+Place alerts_list_row(int row);
+Place alerts_list_label(int row);
+
 struct BoundField {
     std::string name;     // objectName, control arrays as "chkCtl(107)"
     std::string caption;  // a check box's text, or the label beside a list

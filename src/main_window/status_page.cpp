@@ -9,9 +9,6 @@ namespace vx {
 
 namespace {
 
-Place list_row(int row) { return {432, 22 + 28 * row, 118, 24}; }
-Place list_label(int row) { return {282, 24 + 28 * row, 148, 20}; }
-
 void build_alerts_frame(PageBuilder& page, Form1& form) {
     auto* f = page.frame(frames::alerts, "Alerts and Status", {8, 6, 560, 410});
     PageBuilder b = page.in(f);
@@ -20,24 +17,24 @@ void build_alerts_frame(PageBuilder& page, Form1& form) {
     // "Page Count" display: the switches that depend on them start hidden.
     for (const char* name : {"chkCtl(3)", "chkCtl(21)", "chkCtl(20)"})
         form.control(name)->setVisible(false);
-    b.check("chkRchrg", "Rechargeable Battery", {12, 24 + 24 * 12, 260, 22});
+    b.check("chkRchrg", "Rechargeable Battery", alerts_check_row(12));
 
-    b.label("Label_cboSLC", "Sequential Lockout", list_label(5));
+    b.label("Label_cboSLC", "Sequential Lockout", alerts_list_label(5));
     b.combo("cboSLC",
             {"Disable", "30 seconds", "60 seconds", "120 seconds", "175 seconds", "240 seconds"},
-            list_row(5),
+            alerts_list_row(5),
             "The pager ignores duplicate transmissions that occur within the selected time "
             "period.");
-    b.label("Label_cboORC", "Out-of Service", list_label(6));
-    b.combo("cboORC", {"Disable", "1 min", "2 min", "5 min", "10 min"}, list_row(6),
+    b.label("Label_cboORC", "Out-of Service", alerts_list_label(6));
+    b.combo("cboORC", {"Disable", "1 min", "2 min", "5 min", "10 min"}, alerts_list_row(6),
             "When out of range for the time selected, the Out-of-Range indicator displays on the "
             "pager LCD.");
     // The tone list shows only while "Set Alert Off" is ticked.
-    b.label("Label_cboTone", "Alert Tone", list_label(7))->setVisible(false);
+    b.label("Label_cboTone", "Alert Tone", alerts_list_label(7))->setVisible(false);
     b.combo("cboTone",
             {"Tone 1", "Tone 2", "Tone 3", "Tone 4", "Music 1", "Music 2", "Music 3", "Music 4",
              "Music 5", "Music 6", "Music 7", "Music 8", "Flash Only"},
-            list_row(7))
+            alerts_list_row(7))
         ->setVisible(false);
     const QStringList levels = {"4.17V", "4.11V", "4.05V", "3.99V", "3.93V", "3.88V",
                                 "3.82V", "3.77V", "3.71V", "3.66V", "3.60V", "3.55V"};
@@ -45,24 +42,24 @@ void build_alerts_frame(PageBuilder& page, Form1& form) {
                                  "Battery Gauge Level-High"};
     for (int i = 2; i >= 0; --i) {
         const int row = 8 + (2 - i);
-        b.label(QString("lblBatLev(%1)").arg(i), level_names[i], list_label(row));
-        b.combo(QString("cboBatLev(%1)").arg(i), levels, list_row(row));
+        b.label(QString("lblBatLev(%1)").arg(i), level_names[i], alerts_list_label(row));
+        b.combo(QString("cboBatLev(%1)").arg(i), levels, alerts_list_row(row));
     }
 
-    b.label("lblContrast", "Screen", {282, 340, 46, 20});
-    b.label("Label_Contrast", "Contrast", {328, 340, 62, 20});
-    auto* slider = form.add<EBSlider>(f, "Slider1", {392, 338, 120, 24});
+    b.label("lblContrast", "Screen", {280, 340, 46, 20});
+    b.label("Label_Contrast", "Contrast", {326, 340, 62, 20});
+    auto* slider = form.add<EBSlider>(f, "Slider1", {400, 338, 112, 24});
     slider->setMin(1);
     slider->setMax(8);
     slider->setSliderWidth(150);
     slider->setValue(4);
     b.value("lblValue", "4", {518, 339, 30, 22});
 
-    b.label("Label_txtRlyTM", "Relay Time(4 Dec)", {282, 372, 148, 20},
+    b.label("Label_txtRlyTM", "Relay Time(4 Dec)", {280, 372, 174, 20},
             "Relay Turn On Timing control from 1 to 9999 Seconds.");
-    b.edit("txtRlyTM", "", 4, {432, 370, 60, 24},
+    b.edit("txtRlyTM", "", 4, {456, 370, 60, 24},
            "Relay Turn On Timing control from 1 to 9999 Seconds.");
-    b.label("Label_RlyUnit", "S", {496, 372, 20, 20});
+    b.label("Label_RlyUnit", "S", {520, 372, 20, 20});
 }
 
 void build_menu_frame(PageBuilder& page) {
