@@ -64,8 +64,9 @@ TEST(BoundFields, EveryRowBindsAFieldInsideOneByteAndStartsAtItsFactoryValue) {
         ASSERT_TRUE(t) << f.name;
         EXPECT_LE(t->bit + t->width, 8) << f.name;
         if (t->kind == TagKind::ChkSource) ++source_switches;
-        if (!f.items.empty() && t->kind != TagKind::Other)
+        if (!f.items.empty() && t->kind != TagKind::Other) {
             EXPECT_LT(f.start_value, int(f.items.size())) << f.name;
+        }
         EXPECT_EQ(tag_value(factory, *t), f.start_value) << f.name;
     }
     EXPECT_EQ(source_switches, 32);

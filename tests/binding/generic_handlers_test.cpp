@@ -44,9 +44,10 @@ TEST(GenericHandlers, EveryBoundControlStoresExactlyItsField) {
                 const ConfigImage before = w.image();
                 box->setChecked(state);
                 EXPECT_EQ(w.image().get_bits(t.address, t.bit, t.width), stored) << f.name;
-                if (t.width < 8)
+                if (t.width < 8) {
                     EXPECT_EQ(w.image()[t.address] | (((1 << t.width) - 1) << t.bit), 0xFF)
                         << f.name << " spilled outside its field";
+                }
                 expect_only_changed(before, w.image(), t.address, side_bytes(f.name, t.kind), f.name);
             }
         } else {

@@ -42,10 +42,9 @@ TEST(ProportionalLayout, DoublingTheWindowDoublesPlacesSizesAndFonts) {
         EXPECT_EQ(g.x(), 2 * d.place.x()) << name.toStdString();
         EXPECT_EQ(g.y(), 2 * d.place.y()) << name.toStdString();
         EXPECT_EQ(g.width(), 2 * d.place.width()) << name.toStdString();
-        if (name.startsWith("cbo"))
-            EXPECT_EQ(g.height(), d.place.height()) << name.toStdString();  // lists keep their height
-        else
-            EXPECT_EQ(g.height(), 2 * d.place.height()) << name.toStdString();
+        // Lists keep their own height.
+        const int height = name.startsWith("cbo") ? d.place.height() : 2 * d.place.height();
+        EXPECT_EQ(g.height(), height) << name.toStdString();
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 2 * d.font) << name.toStdString();
     }
     // Only the width doubled: fonts stay, places scale horizontally only.

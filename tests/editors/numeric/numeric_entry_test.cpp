@@ -19,7 +19,9 @@ TEST(NumericEntry, AcceptsSignDigitsPointAndExponentOnly) {
     for (const auto& c : cases) {
         const auto v = parse_number(c.text);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v) EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
     }
 }
 
