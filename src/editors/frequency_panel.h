@@ -30,8 +30,19 @@ public:
     /// shows chkCtl(3).
     void select_range_from_image();
 
+    /// The base frequency in Hz as read_BaseFreq last found it.
+    int64_t base_freq_hz() const { return base_freq_hz_; }
+
 private:
+    /// The frequency entry check of txtFreq: stores the entry and its
+    /// synthesiser registers, or warns and keeps the focus in the box.
+    void check_entry();
+    void on_range_chosen(int index);
+    void on_channel_chosen();
+    void on_key_up();
+
     Form1& form_;
+    int64_t base_freq_hz_ = 0;
 };
 
 }  // namespace vx

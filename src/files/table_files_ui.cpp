@@ -1,13 +1,86 @@
 #include "files/table_files_ui.h"
 
+#include <QFile>
+
+#include "editors/frequency_panel.h"
+#include "files/table_file.h"
 #include "main_window/form1.h"
 
 namespace vx {
 
 TableFiles::TableFiles(Form1& form) : QObject(&form), form_(form) {}
 
-bool TableFiles::Open() { return false; }
-void TableFiles::Save() {}
-void TableFiles::SaveAs() {}
+bool TableFiles::Open() {
+    AppState& s = form_.state();
+    QString path = s.current_table_path;
+    if (!s.use_current_file) {
+        path = form_.file_dialogs().open_file(s.app_path, filter);
+        if (path.isEmpty()) return false;  // cancelled
+        if (!QFile::exists(path)) {
+            form_.messages().show("This file is not exit!", MsgIcon::None);
+            return false;
+        }
+    }
+    const auto read = read_table_file(path);
+    if (const auto* failure = std::get_if<ReadFailure>(&read)) {
+        form_.messages().show(failure->message, MsgIcon::Error);
+        return false;
+    }
+    ConfigImage loaded = image_from_table_bytes(std::get<QByteArray>(read));
+    if (!has_table_model(loaded)) {
+        form_.messages().show(wrong_model_message(path), MsgIcon::None);
+        return false;
+    }
+    form_.image() = loaded;
+    s.current_table_path = path;
+    show_loaded_image();
+    name_file_in_caption(path);
+    return true;
+}
+
+void TableFiles::show_loaded_image() {
+    AppState& s = form_.state();
+    ConfigImage& image = form_.image();
+    // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
+    if (image[0xD85] == 0xFF) image[0xD85] = 25;
+    if (image[0xD84] == 0xFF) image[0xD84] = 165;
+    form_.frequency().select_range_from_image();
+    // Tables from pagers with older firmware carry the channel-mode marker.
+    form_.frequency().apply_bandwidth_mode(image.get_bits(0xD8B, 0, 1) ? 0 : 1, false);
+    s.loading_image = true;
+    form_.init_ctl();
+    form_.frequency().ResetFreq();  // the registers again, for the mode just chosen
+    s.loading_image = false;
+}
+
+void TableFiles::Save() {
+    AppState& s = form_.state();
+    s.use_current_file = true;
+    SaveAs();
+    s.use_current_file = false;
+}
+
+void TableFiles::SaveAs() {
+    AppState& s = form_.state();
+    QString path = s.current_table_path;
+    if (!s.use_current_file) {
+        path = form_.file_dialogs().save_file(s.app_path, filter);
+        if (path.isEmpty()) return;  // cancelled
+        if (QFile::exists(path) &&
+            !form_.messages().ask_yes_no(
+                "This file is arealy exist ! \nAre you sure overwrite this file?", MsgIcon::None))
+            return;
+        s.current_table_path = path;
+    }
+    if (const auto failure = write_table_file(path, form_.image())) {
+        form_.messages().show(*failure, MsgIcon::Error);
+        return;
+    }
+    name_file_in_caption(path);
+}
+
+void TableFiles::name_file_in_caption(const QString& path) {
+    form_.setWindowTitle(caption_with_path(form_.windowTitle(), path));
+}
 
 }  // namespace vx

@@ -17,7 +17,15 @@ public:
     void Save();
     void SaveAs();
 
+    /// The file dialogs' filter.
+    static constexpr const char* filter = "Table files (*.tbl)|*.tbl";
+
 private:
+    /// Shows the loaded image: range from 0x065, synthesiser mode from
+    /// 0xD8B bit 0, the controls and the synthesiser registers again.
+    void show_loaded_image();
+    void name_file_in_caption(const QString& path);
+
     Form1& form_;
 };
 

@@ -14,8 +14,11 @@ public:
     explicit ControlEvents(QWidget* control) : QObject(control) { control->installEventFilter(this); }
 
     static ControlEvents* of(QWidget* control) {
-        auto* existing = control->findChild<ControlEvents*>(QString(), Qt::FindDirectChildrenOnly);
-        return existing ? existing : new ControlEvents(control);
+        // Not findChild<ControlEvents*>: without its own meta-object that
+        // would match any QObject child (a QLineEdit has one of its own).
+        for (QObject* child : control->children())
+            if (auto* existing = dynamic_cast<ControlEvents*>(child)) return existing;
+        return new ControlEvents(control);
     }
 
     std::vector<std::function<void()>> got_focus, lost_focus;

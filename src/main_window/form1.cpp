@@ -18,6 +18,7 @@
 #include "editors/national_charsets.h"
 #include "editors/prompt_panel.h"
 #include "editors/serial_out_panel.h"
+#include "files/app_path.h"
 #include "files/table_files_ui.h"
 #include "image/default_image.h"
 #include "image/default_tables.h"
@@ -276,7 +277,7 @@ void Form1::build_default_image() {
 }
 
 void Form1::load() {
-    if (state_.app_path.isEmpty()) state_.app_path = QCoreApplication::applicationDirPath();
+    if (state_.app_path.isEmpty()) state_.app_path = default_app_path();
     design_client_size_ = QSize(design_width, design_height);
     record_layout();
     state_.entry_rejected = false;
