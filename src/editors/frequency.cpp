@@ -45,7 +45,6 @@ int range_index_for_base_byte(uint8_t b) {
     return -1;
 }
 
-
 namespace {
 
 // The spacings the pager knows, widest first, with the pair of bytes that
@@ -63,7 +62,9 @@ const SpacingBytes& spacing_bytes(int hz) {
     throw std::logic_error("no such channel spacing");
 }
 
-bool divides(int spacing_hz, int32_t offset_hz) { return offset_hz % spacing_hz == 0; }
+bool divides(int spacing_hz, int32_t offset_hz) {
+    return offset_hz % spacing_hz == 0;
+}
 
 // The synthesiser's intermediate frequency: N counts spacings from the base
 // frequency less 21.4 MHz.
@@ -151,8 +152,8 @@ RangeBounds range_bounds(int range_index) {
 
 std::string range_error_message(int range_index) {
     const std::string text = range_defaults().at(static_cast<size_t>(range_index)).text;
-    return "Frequency setting error(" + text.substr(0, 3) + "0000 < = Frequency < =" +
-           text.substr(4, 3) + "0000 )";
+    return "Frequency setting error(" + text.substr(0, 3) +
+           "0000 < = Frequency < =" + text.substr(4, 3) + "0000 )";
 }
 
 ChannelChoice channel_choice_from_index(int list_index) {
@@ -215,13 +216,17 @@ EntryResult apply_frequency_entry(ConfigImage& image, const FrequencyEntry& entr
     return {EntryVerdict::Stored, {}};
 }
 
-int64_t base_frequency_hz(const ConfigImage& image) { return int64_t{image.be32(0x064)} * 100; }
+int64_t base_frequency_hz(const ConfigImage& image) {
+    return int64_t{image.be32(0x064)} * 100;
+}
 
 std::string stored_frequency_text(const ConfigImage& image) {
     return std::to_string(image.be32(0x068));
 }
 
-int stored_spacing_hz(const ConfigImage& image) { return image[0x00E] * 1000 + image[0x457] * 10; }
+int stored_spacing_hz(const ConfigImage& image) {
+    return image[0x00E] * 1000 + image[0x457] * 10;
+}
 
 PllTexts pll_texts(const ConfigImage& image) {
     // The spacing in kHz in its shortest decimal form: 12.5, 5, 6.25.
@@ -251,6 +256,8 @@ void apply_mode_bytes(ConfigImage& image, bool bandwidth_mode, bool during_write
     if (during_write) image.set_bits(0xD8B, 1, bandwidth_mode ? 0 : 1, 1);
 }
 
-void Set_Freq(ConfigImage& image, uint32_t value, int address) { image.set_be32(address, value); }
+void Set_Freq(ConfigImage& image, uint32_t value, int address) {
+    image.set_be32(address, value);
+}
 
 }  // namespace vx

@@ -23,7 +23,7 @@ namespace vx {
 /// One entry of the frequency range list with its factory registers.
 struct RangeDefaults {
     const char* text;  // "400-499MHz": characters 1-3 and 5-7 are the bounds in MHz
-    std::array<uint8_t, 16> registers;  // 0x00..0x0F
+    std::array<uint8_t, 16> registers;   // 0x00..0x0F
     std::array<uint8_t, 8> frequencies;  // 0x64..0x6B
     uint8_t spacing_rest;                // 0x457
 };
@@ -69,11 +69,11 @@ struct FrequencyEntry {
 };
 
 enum class EntryVerdict {
-    Empty,        // nothing typed: nothing stored, the stored frequency goes back
-    NotANumber,   // "Please insert a decimal numeric!"
-    OutOfRange,   // the range warning
-    SpacingError, // "Channel Spacing Error!"
-    Stored,       // frequency and registers written
+    Empty,         // nothing typed: nothing stored, the stored frequency goes back
+    NotANumber,    // "Please insert a decimal numeric!"
+    OutOfRange,    // the range warning
+    SpacingError,  // "Channel Spacing Error!"
+    Stored,        // frequency and registers written
 };
 
 struct EntryResult {

@@ -1,6 +1,5 @@
 #include "editors/frequency_panel.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +107,9 @@ void FrequencyPanel::check_entry() {
     read_freq();
 }
 
-void FrequencyPanel::read_BaseFreq() { base_freq_hz_ = base_frequency_hz(form_.image()); }
+void FrequencyPanel::read_BaseFreq() {
+    base_freq_hz_ = base_frequency_hz(form_.image());
+}
 
 void FrequencyPanel::read_freq() {
     auto* box = form_.ctl<QLineEdit>("txtFreq");

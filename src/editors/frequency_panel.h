@@ -11,7 +11,7 @@ class Form1;
 
 class FrequencyPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit FrequencyPanel(Form1& form);
 
     /// base_freq_hz from 0x64..0x67.
@@ -33,7 +33,7 @@ public:
     /// The base frequency in Hz as read_BaseFreq last found it.
     int64_t base_freq_hz() const { return base_freq_hz_; }
 
-private:
+  private:
     /// The frequency entry check of txtFreq: stores the entry and its
     /// synthesiser registers, or warns and keeps the focus in the box.
     void check_entry();

@@ -9,7 +9,7 @@ class Form1;
 
 class TableFiles : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TableFiles(Form1& form);
 
     /// Loads a table file; true when the image was replaced.
@@ -20,7 +20,7 @@ public:
     /// The file dialogs' filter.
     static constexpr const char* filter = "Table files (*.tbl)|*.tbl";
 
-private:
+  private:
     /// Shows the loaded image: range from 0x065, synthesiser mode from
     /// 0xD8B bit 0, the controls and the synthesiser registers again.
     void show_loaded_image();

@@ -9,7 +9,7 @@
 namespace vx::test {
 
 class ReadOnlyFolder {
-public:
+  public:
     explicit ReadOnlyFolder(const QString& path);
     ~ReadOnlyFolder();
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
@@ -18,7 +18,7 @@ public:
     /// False when the system let neither way stop file creation.
     bool ok() const { return ok_; }
 
-private:
+  private:
     QString path_;
     bool immutable_ = false;
     bool ok_ = false;

@@ -38,8 +38,8 @@ TEST(TableFileBytes, ShortFilesFillWithZerosLongFilesAreCut) {
         const char* model;
         bool accepted;
     } cases[] = {
-        {4106, "VX420", true}, {4106, "VX800", true}, {1000, "VX800", true},
-        {998, "VX420", true},  {997, "VX420", false}, {5000, "VX420", true},
+        {4106, "VX420", true},  {4106, "VX800", true},  {1000, "VX800", true},
+        {998, "VX420", true},   {997, "VX420", false},  {5000, "VX420", true},
         {4106, "VX430", false}, {4106, "vx420", false}, {4106, "VX42 ", false},
         {0, nullptr, false},
     };
@@ -101,7 +101,8 @@ TEST(TableFileDisk, FailuresNameTheFileAndTheReason) {
         if (!read_only.ok()) GTEST_SKIP() << "this system lets every folder be written";
         const auto failure = write_table_file(path, ConfigImage{});
         ASSERT_TRUE(failure.has_value());
-        EXPECT_TRUE(failure->startsWith("The file [" + path + "] could not be saved: ")) << failure->toStdString();
+        EXPECT_TRUE(failure->startsWith("The file [" + path + "] could not be saved: "))
+            << failure->toStdString();
         EXPECT_GT(failure->size(), ("The file [" + path + "] could not be saved: ").size());
     }
     EXPECT_EQ(file_content(path), old);

@@ -18,9 +18,12 @@ namespace {
 
 const QString filter = "Table files (*.tbl)|*.tbl";
 const QString start_caption = "Tern Harbor VX420   V01.08";
-const QString overwrite_question = "This file is arealy exist ! \nAre you sure overwrite this file?";
+const QString overwrite_question =
+    "This file is arealy exist ! \nAre you sure overwrite this file?";
 
-QString messages(StartedWindow& w) { return w.messages.texts().join(" | "); }
+QString messages(StartedWindow& w) {
+    return w.messages.texts().join(" | ");
+}
 
 QByteArray bytes_of(const ConfigImage& image) {
     const auto b = image.bytes();
@@ -65,7 +68,8 @@ TEST(TableFilesWindow, SavedStartImageLoadsBackIdenticalButForTheModeMarker) {
     // Started with that file as default.tbl: the image is the file's, except
     // that the erased mode marker (bit 0 set) selects channel mode, which
     // clears the narrow-band bit 3 of 0xD8B.
-    StartedWindow second([&](const QString& app_path) { put_file(app_path + "/default.tbl", saved); });
+    StartedWindow second(
+        [&](const QString& app_path) { put_file(app_path + "/default.tbl", saved); });
     const QString second_path = second.dir.path() + "/default.tbl";
     EXPECT_TRUE(second.messages.shown.empty()) << messages(second).toStdString();
     EXPECT_EQ(second.form().windowTitle(), start_caption + " - [" + second_path + "]");
@@ -142,7 +146,8 @@ TEST(TableFilesWindow, DialogCancelledMissingOrUnreadableFile) {
     ASSERT_TRUE(QDir().mkpath(folder));
     open_file(w, folder);
     ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_TRUE(w.messages.shown[0].text.startsWith("The file [" + folder + "] could not be read: "))
+    EXPECT_TRUE(
+        w.messages.shown[0].text.startsWith("The file [" + folder + "] could not be read: "))
         << messages(w).toStdString();
     EXPECT_EQ(w.messages.shown[0].icon, MsgIcon::Error);
     EXPECT_TRUE(w.image() == before);

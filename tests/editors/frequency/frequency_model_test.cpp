@@ -34,8 +34,8 @@ struct StoredCase {
     ChannelChoice channel;
     std::optional<uint32_t> base;
     const char* entry;
-    Bytes n, r, incd;  // 0x05..0x07, 0x08..0x0B, 0x0C..0x0D
-    uint8_t khz, rest;  // 0x0E, 0x457
+    Bytes n, r, incd;     // 0x05..0x07, 0x08..0x0B, 0x0C..0x0D
+    uint8_t khz, rest;    // 0x0E, 0x457
     Bytes base_and_freq;  // 0x64..0x6B
     PllTexts panel;
 };
@@ -47,6 +47,7 @@ constexpr auto six = ChannelChoice::SixPointTwoFiveKHz;
 constexpr auto automatic = ChannelChoice::Auto;
 
 TEST(FrequencyEntry, StoresTheFrequencyWithItsSynthesiserRegisters) {
+    // clang-format off
     const StoredCase cases[] = {
         {"range 1 on the base raster", 1, BW, five, {}, "4540000",
          {0x01, 0xD9, 0x40}, {0x00, 0x00, 0x10, 0x03}, {0x00, 0x04}, 0x0C, 50,
@@ -112,6 +113,7 @@ TEST(FrequencyEntry, StoresTheFrequencyWithItsSynthesiserRegisters) {
          {0x00, 0x3D, 0x09, 0x00, 0x00, 0x45, 0x46, 0x60},
          {"4000000", "1D940", "1003", "80", "12.5KHz"}},
     };
+    // clang-format on
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.what);
         ConfigImage image = range_image(c.range, c.bandwidth_mode, c.base);
@@ -193,14 +195,10 @@ TEST(FrequencySpacing, WidestSpacingThatFitsTheOffset) {
         int32_t offset;
         std::optional<int> bandwidth, five_khz, six_khz, automatic;
     } cases[] = {
-        {0, 12500, 5000, 6250, 5000},
-        {10000, 10000, 5000, {}, 5000},
-        {5000, 5000, 5000, {}, 5000},
-        {7500, 2500, {}, {}, 2500},
-        {6250, 6250, {}, 6250, 6250},
-        {-12500, 12500, {}, 6250, 6250},
-        {-2500, 2500, {}, {}, 2500},
-        {100, {}, {}, {}, {}},
+        {0, 12500, 5000, 6250, 5000}, {10000, 10000, 5000, {}, 5000},
+        {5000, 5000, 5000, {}, 5000}, {7500, 2500, {}, {}, 2500},
+        {6250, 6250, {}, 6250, 6250}, {-12500, 12500, {}, 6250, 6250},
+        {-2500, 2500, {}, {}, 2500},  {100, {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -219,10 +217,8 @@ TEST(FrequencyModes, SwitchWritesTheMarkerBitsAndTheChannelIncrement) {
         Bytes incd_after;
     } cases[] = {
         {0xFF, CH, false, 0xF7, {0x00, 0x80}},  // bit 1 left alone by a file load
-        {0x00, CH, false, 0x04, {0x00, 0x80}},
-        {0x00, CH, true, 0x06, {0x00, 0x80}},
-        {0xFF, BW, false, 0xFB, {0x12, 0x34}},
-        {0xFF, BW, true, 0xF9, {0x12, 0x34}},
+        {0x00, CH, false, 0x04, {0x00, 0x80}}, {0x00, CH, true, 0x06, {0x00, 0x80}},
+        {0xFF, BW, false, 0xFB, {0x12, 0x34}}, {0xFF, BW, true, 0xF9, {0x12, 0x34}},
         {0x0E, BW, true, 0x08, {0x12, 0x34}},
     };
     for (const auto& c : cases) {
@@ -263,10 +259,10 @@ TEST(FrequencyRanges, BoundsAndRangeFromTheBaseByte) {
     const struct {
         uint8_t byte65;
         int index;
-    } cases[] = {{0x0F, -1}, {0x10, 0}, {0x1F, 0}, {0x20, -1}, {0x2F, -1}, {0x30, 1},
-                 {0x4F, 1},  {0x50, -1}, {0x7F, -1}, {0x80, 2}, {0x9F, 2},  {0xA0, -1},
-                 {0x00, -1}, {0xFF, -1}};
-    for (const auto& c : cases) EXPECT_EQ(range_index_for_base_byte(c.byte65), c.index) << int(c.byte65);
+    } cases[] = {{0x0F, -1}, {0x10, 0},  {0x1F, 0}, {0x20, -1}, {0x2F, -1}, {0x30, 1},  {0x4F, 1},
+                 {0x50, -1}, {0x7F, -1}, {0x80, 2}, {0x9F, 2},  {0xA0, -1}, {0x00, -1}, {0xFF, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(range_index_for_base_byte(c.byte65), c.index) << int(c.byte65);
 }
 
 }  // namespace

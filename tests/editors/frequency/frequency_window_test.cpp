@@ -15,12 +15,18 @@ namespace {
 
 const QString range1_warning = "Frequency setting error(4000000 < = Frequency < =4990000 )";
 
-uint32_t stored_frequency(StartedWindow& w) { return w.image().be32(0x068); }
+uint32_t stored_frequency(StartedWindow& w) {
+    return w.image().be32(0x068);
+}
 
 // Joined, so that a failure prints readable texts.
-QString messages(StartedWindow& w) { return w.messages.texts().join(" | "); }
+QString messages(StartedWindow& w) {
+    return w.messages.texts().join(" | ");
+}
 
-QString label(StartedWindow& w, const char* name) { return w.ctl<QLabel>(name)->text(); }
+QString label(StartedWindow& w, const char* name) {
+    return w.ctl<QLabel>(name)->text();
+}
 
 // Types into the frequency box without leaving it.
 void type_in_place(StartedWindow& w, const QString& text) {
