@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include "link/programmer_panel.h"
 #include "link/qt_pump.h"
 #include "main_window/app_state.h"
 #include "main_window/messages.h"
@@ -40,5 +41,8 @@ int main(int argc, char** argv) {
     vx::QtPump pump;
 
     vx::StartUp start(state, {messages, dialogs, pump});
+    // The simulated pager starts with the program's start image in both
+    // banks, so that a read or verify right away agrees with the window.
+    if (state.link_options.simulator) start.form().programmer().simulator();
     return app.exec();
 }

@@ -5,14 +5,19 @@
 
 #include <QObject>
 
+#include "link/link_ports.h"
+#include "link/programmer_link.h"
+
 namespace vx {
 
 class Form1;
+class SimulatedProgrammer;
 
 class ProgrammerPanel : public QObject {
     Q_OBJECT
 public:
     explicit ProgrammerPanel(Form1& form);
+    ~ProgrammerPanel() override;
 
     /// The "Link" button.
     void link_clicked();
@@ -21,8 +26,19 @@ public:
     /// Help > Check Firmware.
     void check_firmware();
 
+    /// The link to the programmer on the chosen port (com_port), with the
+    /// window's messages, pump and image. Set a progress step on it for the
+    /// transfer dialog's bar.
+    ProgrammerLink link();
+    /// The ports by name, and the port list of the connection dialog.
+    LinkPorts& ports() { return ports_; }
+    /// The simulated programmer of port "SIM"; made on first use with the
+    /// window's image (at start-up: the start image) on both banks.
+    SimulatedProgrammer& simulator() { return ports_.simulator(); }
+
 private:
     Form1& form_;
+    LinkPorts ports_;
 };
 
 }  // namespace vx

@@ -1,0 +1,166 @@
+#include "link/programmer_link.h"
+
+#include <algorithm>
+
+#include "image/config_image.h"
+#include "link/pump.h"
+#include "link/serial_link.h"
+#include "main_window/messages.h"
+
+namespace vx {
+
+namespace {
+const char* const transmit_error = "Transmit Error !";
+/// Slice of a wait between two runs of the window's events.
+constexpr int wait_slice_ms = 10;
+}  // namespace
+
+int reply_capacity(int count) { return 2 * (reply_data_at + count + 2) + 1; }
+
+ProgrammerLink::ProgrammerLink(SerialLink& port, LinkState& state, Pump& pump,
+                               Messages& messages, const ConfigImage& image)
+    : port_(port), state_(state), pump_(pump), messages_(messages), image_(image) {}
+
+bool ProgrammerLink::open_port() {
+    if (port_.open() != 0) {
+        port_.close();
+        return false;
+    }
+    if (port_.set_line() != 0) {
+        port_.close();
+        return false;
+    }
+    return true;
+}
+
+void ProgrammerLink::close_port() { port_.close(); }
+
+bool ProgrammerLink::link_programmer() {
+    if (!open_port()) return false;
+    if (test_link()) return true;
+    port_.close();
+    return false;
+}
+
+bool ProgrammerLink::test_link() {
+    send_preamble();
+    wait_ms(preamble_wait_ms);
+    port_.flush();
+    state_.link_error = 0;
+    state_.quiet_link = true;
+    send_frame(vx::link_test, 0, 0, 0);
+    state_.quiet_link = false;
+    return state_.link_error == 0;
+}
+
+void ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command,
+                                uint8_t subcommand, uint8_t bank) {
+    const RequestKind kind{command, subcommand};
+    std::vector<uint8_t> data;
+    if (count > 0 && command != vx::read_block.command) {
+        data.resize(count);
+        const int first = address - bank_base(bank);
+        for (int i = 0; i < count; ++i) data[i] = image_[first + i];
+    }
+    state_.frame_seq = next_frame_seq(state_.frame_seq);
+    std::vector<uint8_t> frame = build_frame(state_.frame_seq, kind, address, count, data);
+    stuff_frame(frame);
+    frame.push_back(ETX);
+    port_.write(frame);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        if (progress_) progress_();
+        pump_.process_events();
+    }
+    if (command == vx::read_block.command) return;  // the caller collects the reply
+
+    std::vector<uint8_t> ack;
+    if (!read_bytes(ack, ack_size) || !is_ack(ack)) state_.link_error = -1;
+}
+
+bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
+    for (int poll = 0; poll < byte_polls; ++poll) {
+        if (port_.bytes_waiting() != 0) {
+            byte = uint8_t(port_.next_byte() & 0xFF);
+            return true;
+        }
+        pump_.process_events();
+        pump_.sleep_ms(interval_ms);
+    }
+    return false;
+}
+
+void ProgrammerLink::receive_failed(bool tell_user) {
+    port_.flush();
+    if (tell_user) messages_.show(transmit_error, MsgIcon::None);
+    state_.link_error = -1;
+}
+
+bool ProgrammerLink::read_bytes(std::vector<uint8_t>& buffer, int n) {
+    buffer.clear();
+    if (port_.status() < 0) return false;
+    const int interval = state_.quiet_link ? quiet_poll_interval_ms : poll_interval_ms;
+    for (int i = 0; i < n; ++i) {
+        uint8_t b = 0;
+        if (!wait_byte(b, interval)) {
+            receive_failed(!state_.quiet_link);
+            return false;
+        }
+        buffer.push_back(b);
+    }
+    return true;
+}
+
+bool ProgrammerLink::read_reply(std::vector<uint8_t>& buffer, int& count, int capacity) {
+    buffer.clear();
+    if (port_.status() < 0) return false;
+    for (;;) {
+        uint8_t b = 0;
+        if (!wait_byte(b, poll_interval_ms)) {
+            receive_failed(true);
+            return false;
+        }
+        if (b == ETX) {
+            // Only a 0x03 after the header closes the frame; an earlier one
+            // is a stray end byte and is dropped.
+            if (int(buffer.size()) > reply_data_at) break;
+            continue;
+        }
+        if (int(buffer.size()) >= capacity) {
+            // More bytes than any reply to this request can hold: the frame
+            // is garbled, so it is treated as lost rather than cut short.
+            receive_failed(true);
+            return false;
+        }
+        buffer.push_back(b);
+    }
+    count = int(buffer.size());
+    return true;
+}
+
+std::vector<uint8_t> ProgrammerLink::read_block(int32_t address, uint16_t count) {
+    send_frame(vx::read_block, address, count, 0);
+    std::vector<uint8_t> reply;
+    int n = 0;
+    if (!read_reply(reply, n, reply_capacity(count))) n = int(reply.size());
+    unstuff_reply(reply, n);
+    if (int(reply.size()) <= reply_data_at) return {};
+    const int available = std::min<int>(count, int(reply.size()) - reply_data_at);
+    return {reply.begin() + reply_data_at, reply.begin() + reply_data_at + available};
+}
+
+void ProgrammerLink::send_preamble() {
+    const uint8_t preamble[] = {0x0D, 0x0D, ETX};
+    port_.write(preamble);
+}
+
+void ProgrammerLink::wait_ms(int ms) {
+    const int64_t start = pump_.now_ms();
+    for (;;) {
+        const int64_t left = ms - (pump_.now_ms() - start);
+        if (left <= 0) return;
+        pump_.process_events();
+        pump_.sleep_ms(int(std::min<int64_t>(left, wait_slice_ms)));
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,38 @@
+#pragma once
+// The program's serial port: QSerialPort at 19200 baud, 8 data bits, no
+// parity, 1 stop bit, no flow control. Received bytes are moved into the
+// port's buffer whenever window events run, so bytes_waiting() sees what
+// arrived while the program waited through its pump.
+
+#include <QSerialPort>
+
+#include "link/serial_link.h"
+
+namespace vx {
+
+class QtSerialLink : public SerialLink {
+public:
+    /// name: a system port name ("ttyUSB0") or a device path.
+    explicit QtSerialLink(const QString& name);
+
+    int open() override;
+    int set_line() override;
+    void close() override;
+    void flush() override;
+    void write(std::span<const uint8_t> bytes) override;
+    int status() override { return port_.isOpen() ? 0 : -1; }
+    int bytes_waiting() override;
+    int next_byte() override;
+    QString open_error() const override { return open_error_; }
+
+private:
+    QSerialPort port_;
+    QString open_error_;
+};
+
+/// The system's reason why a port did not open, with the remedy a technician
+/// needs on Linux when it is a matter of permission.
+QString describe_open_error(const QString& port_name, QSerialPort::SerialPortError error,
+                            const QString& system_text);
+
+}  // namespace vx

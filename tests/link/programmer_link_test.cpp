@@ -1,0 +1,218 @@
+// The link test, the receive time-outs and the read exchange against the
+// simulated programmer, on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include "image/default_tables.h"
+#include "link/bank_trailer.h"
+#include "link_fixture.h"
+
+namespace vx::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(LinkProgrammer, AnAcknowledgedLinkTestLeavesThePortOpen) {
+    SimLink l;
+    l.state.link_error = -1;  // left from an earlier failure
+    ASSERT_TRUE(l.link.link_programmer());
+    EXPECT_TRUE(l.port.is_open());
+    EXPECT_EQ(l.state.link_error, 0);
+    EXPECT_FALSE(l.state.quiet_link);
+    EXPECT_TRUE(l.messages.shown.empty());
+    ASSERT_EQ(l.port.requests().size(), 1u);
+    const SimRequest& r = l.port.requests()[0];
+    EXPECT_TRUE(r.valid);
+    EXPECT_EQ(r.request.kind.command, link_test.command);
+    EXPECT_EQ(r.request.kind.subcommand, link_test.subcommand);
+    EXPECT_EQ(r.request.seq, 1);
+    // The box is given a second after the preamble.
+    EXPECT_GE(l.pump.now_ms(), preamble_wait_ms);
+}
+
+TEST(LinkProgrammer, EachFaultFailsQuietlyAndClosesThePort) {
+    struct Case {
+        const char* what;
+        SimAnswer answer;
+    };
+    const Case cases[] = {{"no answer", SimAnswer::Silent},
+                          {"wrong acknowledgement", SimAnswer::WrongAck},
+                          {"answer stops half-way", SimAnswer::HalfReply}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimLink l;
+        l.port.add_fault({c.answer});
+        EXPECT_FALSE(l.link.link_programmer());
+        EXPECT_FALSE(l.port.is_open());
+        EXPECT_EQ(l.state.link_error, -1);
+        EXPECT_FALSE(l.state.quiet_link);
+        EXPECT_TRUE(l.messages.shown.empty());
+    }
+}
+
+TEST(LinkProgrammer, APortThatWillNotOpenFailsWithoutAFrame) {
+    SimLink l;
+    l.port.set_open_error("Permission denied");
+    EXPECT_FALSE(l.link.link_programmer());
+    EXPECT_TRUE(l.port.requests().empty());
+    EXPECT_EQ(l.port.open_error(), "Permission denied");
+
+    // A port left open is refused once, closed, and opens on the next try.
+    SimLink again;
+    ASSERT_TRUE(again.link.open_port());
+    EXPECT_FALSE(again.link.open_port());
+    EXPECT_FALSE(again.port.is_open());
+    EXPECT_TRUE(again.link.link_programmer());
+}
+
+TEST(LinkProgrammer, ALeftoverHalfFrameIsClearedByThePreamble) {
+    SimLink l;
+    ASSERT_TRUE(l.link.open_port());
+    // An earlier exchange broke off in the middle of a frame.
+    const uint8_t half[] = {STX, 0x05, 0x0A, 0x00, 24};
+    l.port.write(half);
+    EXPECT_TRUE(l.link.test_link());
+}
+
+TEST(ReceiveTimeOut, PollsOneHundredAndOneTimesAndTellsTheUserUnlessQuiet) {
+    struct Case {
+        const char* what;
+        bool quiet;
+        int64_t waited_ms;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"normal", false, byte_polls * poll_interval_ms, {"Transmit Error !"}},
+        {"link test", true, byte_polls * quiet_poll_interval_ms, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedLink l;
+        l.port.queue({0x02, 0x06});  // two of four bytes, then nothing
+        l.state.quiet_link = c.quiet;
+        Bytes got;
+        EXPECT_FALSE(l.link.read_bytes(got, 4));
+        EXPECT_EQ(l.pump.now_ms(), c.waited_ms);
+        EXPECT_EQ(l.messages.texts(), c.shown);
+        EXPECT_EQ(l.state.link_error, -1);
+        EXPECT_EQ(l.port.flushes, 1);
+    }
+}
+
+TEST(ReceiveTimeOut, EachByteHasItsOwnPolls) {
+    // A byte every 49 polls never times out, however long the whole takes.
+    ScriptedLink l;
+    int polls = 0;
+    l.pump.on_events = [&] {
+        if (++polls % 49 == 0) l.port.queue({0x41});
+    };
+    Bytes got;
+    EXPECT_TRUE(l.link.read_bytes(got, 5));
+    EXPECT_EQ(got, Bytes(5, 0x41));
+    EXPECT_TRUE(l.messages.shown.empty());
+}
+
+TEST(ReceiveTimeOut, AReplyAlwaysPollsAtFiftyMillisecondsAndAlwaysTells) {
+    ScriptedLink l;
+    l.state.quiet_link = true;
+    Bytes got;
+    int count = -1;
+    EXPECT_FALSE(l.link.read_reply(got, count, 51));
+    EXPECT_EQ(l.pump.now_ms(), byte_polls * poll_interval_ms);
+    EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(l.state.link_error, -1);
+}
+
+TEST(ReceiveTimeOut, AClosedPortFailsAtOnceWithoutMessageOrFlag) {
+    ScriptedLink l;
+    l.port.opened = false;
+    Bytes got;
+    int count = -1;
+    EXPECT_FALSE(l.link.read_bytes(got, 4));
+    EXPECT_FALSE(l.link.read_reply(got, count, 51));
+    EXPECT_EQ(l.pump.now_ms(), 0);
+    EXPECT_TRUE(l.messages.shown.empty());
+    EXPECT_EQ(l.state.link_error, 0);
+    // A request on a closed port still fails: its acknowledgement is missing.
+    l.link.send_frame(link_test, 0, 0, 0);
+    EXPECT_EQ(l.state.link_error, -1);
+}
+
+TEST(ReadExchange, ReadsThePagersTextsAndBanks) {
+    SimLink l;
+    ASSERT_TRUE(l.link.link_programmer());
+    auto text = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
+    EXPECT_NE(text(l.link.read_block(type_text_at, 16)).find("POCSAG"), std::string::npos);
+    EXPECT_EQ(text(l.link.read_block(firmware_text_at, 16)).substr(0, 5), "V3.10");
+    EXPECT_EQ(text(l.link.read_block(bank_base(1) + 0x3E1, 6)).substr(0, 5), model_name);
+    for (int b = 0; b < 2; ++b) {
+        const Bytes bank = l.link.read_block(bank_base(b), 4096);
+        ASSERT_EQ(bank.size(), 4096u);
+        EXPECT_TRUE(std::equal(bank.begin(), bank.end(), l.port.bank(b).begin()));
+        EXPECT_EQ(image_sum(bank), stored_sum(bank));
+        EXPECT_TRUE(trailer_valid(std::span(bank).subspan(trailer_start)));
+    }
+    const Bytes trailer = l.link.read_block(bank_base(0) + trailer_start, 6);
+    EXPECT_TRUE(trailer_valid(trailer));
+    EXPECT_EQ(l.state.link_error, 0);
+    EXPECT_TRUE(l.messages.shown.empty());
+}
+
+TEST(ReadExchange, AStrayEndByteBeforeTheReplyDoesNoHarm) {
+    SimLink l;
+    l.port.set_noise({ETX, ETX});
+    ASSERT_TRUE(l.link.link_programmer());
+    const Bytes bank = l.link.read_block(bank_base(0), 4096);
+    EXPECT_TRUE(std::equal(bank.begin(), bank.end(), l.port.bank(0).begin()));
+    EXPECT_EQ(l.state.link_error, 0);
+}
+
+TEST(ReadExchange, LineNoiseBeforeTheReplyShiftsItsData) {
+    // The receive takes every byte up to the end byte as the reply: noise is
+    // not recognised, the bank's sum is what catches it.
+    SimLink l;
+    l.port.set_noise({0x0D, 0x0A});
+    ASSERT_TRUE(l.link.link_programmer());
+    const Bytes bank = l.link.read_block(bank_base(0), 4096);
+    ASSERT_EQ(bank.size(), 4096u);
+    EXPECT_NE(image_sum(bank), stored_sum(bank));
+}
+
+TEST(ReadExchange, ALostReplyIsReportedWithWhatArrived) {
+    struct Case {
+        const char* what;
+        SimAnswer answer;
+        bool some_data;
+    };
+    const Case cases[] = {{"no answer", SimAnswer::Silent, false},
+                          {"stops half-way", SimAnswer::HalfReply, true},
+                          {"refused", SimAnswer::WrongAck, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimLink l;
+        l.port.add_fault({c.answer, read_block.command});
+        ASSERT_TRUE(l.link.link_programmer());
+        const Bytes bank = l.link.read_block(bank_base(0), 4096);
+        EXPECT_EQ(l.state.link_error, -1);
+        EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
+        EXPECT_LT(bank.size(), 4096u);
+        EXPECT_EQ(!bank.empty(), c.some_data);
+    }
+}
+
+TEST(ProgressSteps, OncePerByteOnTheWire) {
+    SimLink l;
+    int steps = 0;
+    l.link.set_progress([&] { ++steps; });
+    ASSERT_TRUE(l.link.open_port());
+    l.link.send_frame(erase_bank, bank_base(0), 0, 0);
+    EXPECT_EQ(steps, 27);  // 26 plain bytes and the end byte
+    steps = 0;
+    l.image[0] = ETX;  // one more byte on the wire
+    l.link.send_frame(write_block, bank_base(0), write_block_count, 0);
+    EXPECT_EQ(steps, 24 + write_block_count + 2 + 1 + 1);
+}
+
+}  // namespace
+}  // namespace vx::test
