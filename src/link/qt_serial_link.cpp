@@ -5,21 +5,21 @@
 
 namespace vx {
 
-QtSerialLink::QtSerialLink(const QString& name) { port_.setPortName(name); }
+QtSerialLink::QtSerialLink(const QString& name) : name_(name) { port_.setPortName(name); }
 
 int QtSerialLink::open() {
     if (port_.isOpen()) {
         // Like the box's own driver: an open port is refused; the caller
         // closes it and opens it afresh.
-        open_error_ = QString("%1 is already open.").arg(port_.portName());
+        open_error_ = QString("%1 is already open.").arg(name_);
         return -1;
     }
-    if (port_.portName().isEmpty()) {
+    if (name_.isEmpty()) {
         open_error_ = "No port has been chosen.";
         return -1;
     }
     if (!port_.open(QIODevice::ReadWrite)) {
-        open_error_ = describe_open_error(port_.portName(), port_.error(), port_.errorString());
+        open_error_ = describe_open_error(name_, port_.error(), port_.errorString());
         return -1;
     }
     open_error_.clear();

@@ -26,6 +26,7 @@ public:
     QString open_error() const override { return open_error_; }
 
 private:
+    QString name_;
     QSerialPort port_;
     QString open_error_;
 };
