@@ -83,9 +83,9 @@ int unstuff_reply(std::vector<uint8_t>& buffer, int n) {
 
 bool is_ack(std::span<const uint8_t> answer) { return answer.size() >= 2 && answer[1] == ACK; }
 
-std::optional<Request> parse_request(std::span<const uint8_t> f) {
+std::optional<FrameRequest> parse_request(std::span<const uint8_t> f) {
     if (int(f.size()) < request_header_size + 2 || f[0] != STX) return std::nullopt;
-    Request r;
+    FrameRequest r;
     r.seq = f[1];
     r.kind = {f[4], f[5]};
     r.count = get16(f, 22);
@@ -103,7 +103,7 @@ std::optional<Request> parse_request(std::span<const uint8_t> f) {
     return r;
 }
 
-std::vector<uint8_t> build_reply(const Request& request, std::span<const uint8_t> data) {
+std::vector<uint8_t> build_reply(const FrameRequest& request, std::span<const uint8_t> data) {
     std::vector<uint8_t> f;
     f.reserve(reply_data_at + data.size() + 2);
     f.push_back(STX);

@@ -69,7 +69,7 @@ int unstuff_reply(std::vector<uint8_t>& buffer, int n);
 bool is_ack(std::span<const uint8_t> answer);
 
 /// A request as the box reads it, after un-stuffing.
-struct Request {
+struct FrameRequest {
     uint8_t seq = 0;
     RequestKind kind{0, 0};
     int32_t address = 0;
@@ -80,11 +80,11 @@ struct Request {
 /// Checks an un-stuffed request the way the box does (start byte, length,
 /// frame id, address against its complement, checksum); nullopt when any
 /// of them is wrong.
-std::optional<Request> parse_request(std::span<const uint8_t> frame);
+std::optional<FrameRequest> parse_request(std::span<const uint8_t> frame);
 
 /// A reply to a read request before stuffing: a 14-byte header (start byte,
 /// seq, length, command, subcommand, address and its complement, count),
 /// the data and a checksum.
-std::vector<uint8_t> build_reply(const Request& request, std::span<const uint8_t> data);
+std::vector<uint8_t> build_reply(const FrameRequest& request, std::span<const uint8_t> data);
 
 }  // namespace vx

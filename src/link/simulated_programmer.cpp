@@ -106,15 +106,15 @@ void SimulatedProgrammer::receive(std::span<const uint8_t> bytes) {
 
 void SimulatedProgrammer::process(std::vector<uint8_t> frame, double arrived) {
     unstuff_reply(frame, int(frame.size()));
-    const std::optional<Request> r = parse_request(frame);
-    requests_.push_back({r.has_value(), r.value_or(Request{})});
+    const std::optional<FrameRequest> r = parse_request(frame);
+    requests_.push_back({r.has_value(), r.value_or(FrameRequest{})});
     const SimAnswer how = r ? answer_for(*r) : SimAnswer::WrongAck;
     double work_ms = 0;
     std::vector<uint8_t> answer = answer_bytes(r, how, work_ms);
     send(answer, arrived + work_ms);
 }
 
-SimAnswer SimulatedProgrammer::answer_for(const Request& r) {
+SimAnswer SimulatedProgrammer::answer_for(const FrameRequest& r) {
     for (ActiveFault& f : faults_) {
         if (f.fault.command >= 0 && f.fault.command != r.kind.command) continue;
         const int n = f.seen++;
@@ -126,7 +126,7 @@ SimAnswer SimulatedProgrammer::answer_for(const Request& r) {
     return SimAnswer::Normal;
 }
 
-std::vector<uint8_t> SimulatedProgrammer::answer_bytes(const std::optional<Request>& r,
+std::vector<uint8_t> SimulatedProgrammer::answer_bytes(const std::optional<FrameRequest>& r,
                                                        SimAnswer how, double& work_ms) {
     const uint8_t seq = r ? r->seq : 0;
     const std::vector<uint8_t> nak = {STX, NAK, seq, ETX};

@@ -51,7 +51,7 @@ struct SimFault {
 /// One request as the box received it.
 struct SimRequest {
     bool valid = false;  ///< false: refused (bad start, length, id, address or checksum)
-    Request request;
+    FrameRequest request;
 };
 
 /// Bank content of a valid pager: the factory image with the program's
@@ -142,8 +142,8 @@ private:
 
     double now() const { return clock_ ? clock_() : 0.0; }
     void process(std::vector<uint8_t> frame, double arrived);
-    SimAnswer answer_for(const Request& r);
-    std::vector<uint8_t> answer_bytes(const std::optional<Request>& r, SimAnswer how,
+    SimAnswer answer_for(const FrameRequest& r);
+    std::vector<uint8_t> answer_bytes(const std::optional<FrameRequest>& r, SimAnswer how,
                                       double& work_ms);
     void send(std::span<const uint8_t> bytes, double from);
     uint8_t read_byte(int32_t address) const;
