@@ -13,6 +13,8 @@ namespace {
 
 // The pager shows at most 15 blanks from the attribute byte.
 constexpr int max_attribute_blanks = 15;
+// The language tables cover the records of 0x100 up to here.
+constexpr int language_records_end = 0x36B;
 
 size_t leading_blanks(std::string_view s) {
     const size_t first = s.find_first_not_of(' ');
@@ -76,7 +78,8 @@ std::string align_text(std::string_view text, Align how, int limit) {
 std::span<const uint8_t, 20> default_record(int address, int list_index) {
     const LanguageTables lang = language_tables(list_index);
     if (address == flash_only_at) return lang.flash;
-    if (address < 0x36B) return record_in(lang.prompts, address - default_prompts_at);
+    if (address < language_records_end)
+        return record_in(lang.prompts, address - default_prompts_at);
     if (address < default_ext_at) return record_in(default_misc(), address - default_misc_at);
     if (address < default_source_prompts_at)
         return record_in(default_ext(), address - default_ext_at);

@@ -38,8 +38,9 @@ constexpr Pair listed_pairs[] = {
 
 TEST(NationalChars, EachListedPairMapsBothWays) {
     for (const Pair& p : listed_pairs) {
-        EXPECT_EQ(int(to_pager_char(p.code, p.pc)), int(p.pager)) << p.code << " pc " << int(p.pc);
-        EXPECT_EQ(int(to_pc_char(p.code, p.pager)), int(p.pc)) << p.code << " pager " << int(p.pager);
+        SCOPED_TRACE(testing::Message() << "set " << p.code << ", pc " << int(p.pc));
+        EXPECT_EQ(int(to_pager_char(p.code, p.pc)), int(p.pager));
+        EXPECT_EQ(int(to_pc_char(p.code, p.pager)), int(p.pc));
     }
 }
 

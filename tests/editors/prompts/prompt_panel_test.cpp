@@ -26,7 +26,9 @@ struct Record {
     int attribute;
     std::string text;
 };
-Record record_at(const ConfigImage& image, int a) { return {image[a], image.text(a + 2, image[a + 1])}; }
+Record record_at(const ConfigImage& image, int a) {
+    return {image[a], image.text(a + 2, image[a + 1])};
+}
 
 int low_bits(const ConfigImage& image, int a) { return image[a] & 0x0F; }
 

@@ -43,39 +43,72 @@ void expect_record(std::span<const uint8_t> table, size_t offset, const Listed& 
 }
 
 // Entry k of each language, for 0x100 + 20 * k: English, Spanish, French, German.
+// clang-format off
 const std::array<Listed, 4> listing[31] = {
-    {{{0x05, "HARBOR  "}, {0x05, "HARBOR"}, {0x05, "HARBOR"}, {0x05, "HARBOR  "}}},  // 0x100
-    {{{0x06, "NO PAGES"}, {0x05, "SIN MESAJES"}, {0x03, "PAS DE MESSAGE"}, {0x03, "Keine Nachricht"}}},  // 0x114
-    {{{0x49, "ESCAPE"}, {0x42, "ARRIBA PARA SALIR"}, {0x42, "MONTER OU SORTIR"}, {0x45, "Menü/zurück"}}},  // 0x128
-    {{{0x45, "MESSAGE LOCK"}, {0x42, "BLOQUEAR MENSAJE"}, {0x44, "VERROUILLAGE"}, {0x42, "Nachricht sichern"}}},  // 0x13C
-    {{{0x44, "MESSAGE UNLOCK"}, {0x42, "DESBLOQ. MENSAJE"}, {0x43, "DEVERROUILLAGE"}, {0x42, "Nachr. freigeben"}}},  // 0x150
-    {{{0x44, "MESSAGE DELETE"}, {0x47, "BORRAR"}, {0x45, "EFFACEMENT"}, {0x42, "Nachricht löschen"}}},  // 0x164
-    {{{0x46, "DELETE ALL"}, {0x44, "BORRAR TODOS"}, {0x44, "EFFACER TOUT"}, {0x44, "Alle löschen"}}},  // 0x178
-    {{{0x45, "MOVE TO MEMO"}, {0x44, "MOVER A MEMO"}, {0x44, "DEP > MEMOIRE"}, {0x42, "Als Notiz sichern"}}},  // 0x18C
-    {{{0x46, "SET SCROLL"}, {0x42, "ROLLO DE MENSAJE"}, {0x43, "Reg.DEFILEMENT"}, {0x45, "Scrollrate"}}},  // 0x1A0
-    {{{0x47, "SET TIME"}, {0x44, "AJUSTAR HORA"}, {0x46, "Reg.HEURE"}, {0x45, "Uhr stellen"}}},  // 0x1B4
-    {{{0x46, "SET ALARM"}, {0x43, "AJUSTAR ALARMA"}, {0x45, "Reg.ALARME"}, {0x43, "Wecker stellen"}}},  // 0x1C8
-    {{{0x46, "SET ALERT"}, {0x42, "ALERTA SILENCIOSA"}, {0x45, "Reg.ALERTE"}, {0x43, "Alarmart wählen"}}},  // 0x1DC
-    {{{0x46, "PAGER OFF"}, {0x47, "APAGAR"}, {0x45, "ARRET PAGER"}, {0x46, "Pager aus"}}},  // 0x1F0
-    {{{0x00, "TONE ONLY"}, {0x06, "SOLO TONO"}, {0x05, "TON UNIQUEMENT"}, {0x00, "Nur Ton"}}},  // 0x204
-    {{{0x43, "SLEEP"}, {0x44, "DORMIDA"}, {0x44, "MISE EN VEILLE"}, {0x43, "Stiller Alarm"}}},  // 0x218
-    {{{0x43, "SILENT"}, {0x44, "SILENCIOSA"}, {0x44, "SILENCIEUX"}, {0x43, "Vibration"}}},  // 0x22C
-    {{{0x45, "PAGER OFF ?"}, {0x46, "APAGAR ?"}, {0x44, "ARRET PAGER ?"}, {0x45, "Pager aus ?"}}},  // 0x240
-    {{{0x44, "MESSAGE DELETE ?"}, {0x46, "BORRAR ?"}, {0x44, "EFFACEMENT ?"}, {0x46, "Löschen ?"}}},  // 0x254
-    {{{0x46, "DELETE ALL ?"}, {0x44, "BORRAR TODOS"}, {0x43, "EFFACER TOUT ?"}, {0x43, "Alle löschen ?"}}},  // 0x268
-    {{{0x22, "TIME SET"}, {0x04, "AJUSTAR HORA"}, {0x06, "Reg.HEURE"}, {0x25, "Uhr stellen"}}},  // 0x27C
-    {{{0x22, "ALARM SET"}, {0x03, "AJUSTAR ALARMA"}, {0x05, "Reg.ALARME"}, {0x23, "Wecker stellen"}}},  // 0x290
-    {{{0x22, "SCROLL SET"}, {0x02, "ROLLO DE MENSAJE"}, {0x03, "Reg.DEFILEMENT"}, {0x25, "Scrollrate"}}},  // 0x2A4
-    {{{0x44, "AUTO SLEEP SET"}, {0x44, "AUTO DORMIDA"}, {0x45, "REG.VEILLE"}, {0x42, "Automat. Aussch."}}},  // 0x2B8
-    {{{0x27, "START    END"}, {0x04, "ON      OFF"}, {0x04, "DEPART  FIN"}, {0x27, "Start    Ende"}}},  // 0x2CC
-    {{{0x46, "MESSAGE AREA"}, {0x44, "MENSAJE AREA"}, {0x42, "ZONE DE MESSAGES"}, {0x43, "Private Nachr."}}},  // 0x2E0
-    {{{0x45, "MAIL DROP AREA"}, {0x43, "MAIL DROP AREA"}, {0x41, "ZONE BOITE LETTRES"}, {0x43, "Öffentl. Nachr."}}},  // 0x2F4
-    {{{0x43, "SILENT THEN BEEP"}, {0x44, "SILEN.-TONO"}, {0x43, "SILENCIEUX ET BEEP"}, {0x43, "Vibr., dann Ton"}}},  // 0x308
-    {{{0x48, "ZOOM IN"}, {0x47, "ZOOM IN"}, {0x46, "LOUPE+"}, {0x45, "Vergrößern"}}},  // 0x31C
-    {{{0x47, "ZOOM OUT"}, {0x46, "ZOOM OUT"}, {0x46, "LOUPE-"}, {0x45, "Verkleinern"}}},  // 0x330
-    {{{0x47, "CHIRP ON"}, {0x46, "TIMBRE ON"}, {0x42, "AVEC MODE DISCRET"}, {0x44, "Kurz-Piep ein"}}},  // 0x344
-    {{{0x46, "CHIRP OFF"}, {0x45, "TIMBRE OFF"}, {0x42, "SANS MODE DISCRET"}, {0x44, "Kurz-Piep aus"}}},  // 0x358
+    {{{0x05, "HARBOR  "}, {0x05, "HARBOR"},
+      {0x05, "HARBOR"}, {0x05, "HARBOR  "}}},  // 0x100
+    {{{0x06, "NO PAGES"}, {0x05, "SIN MESAJES"},
+      {0x03, "PAS DE MESSAGE"}, {0x03, "Keine Nachricht"}}},  // 0x114
+    {{{0x49, "ESCAPE"}, {0x42, "ARRIBA PARA SALIR"},
+      {0x42, "MONTER OU SORTIR"}, {0x45, "Menü/zurück"}}},  // 0x128
+    {{{0x45, "MESSAGE LOCK"}, {0x42, "BLOQUEAR MENSAJE"},
+      {0x44, "VERROUILLAGE"}, {0x42, "Nachricht sichern"}}},  // 0x13C
+    {{{0x44, "MESSAGE UNLOCK"}, {0x42, "DESBLOQ. MENSAJE"},
+      {0x43, "DEVERROUILLAGE"}, {0x42, "Nachr. freigeben"}}},  // 0x150
+    {{{0x44, "MESSAGE DELETE"}, {0x47, "BORRAR"},
+      {0x45, "EFFACEMENT"}, {0x42, "Nachricht löschen"}}},  // 0x164
+    {{{0x46, "DELETE ALL"}, {0x44, "BORRAR TODOS"},
+      {0x44, "EFFACER TOUT"}, {0x44, "Alle löschen"}}},  // 0x178
+    {{{0x45, "MOVE TO MEMO"}, {0x44, "MOVER A MEMO"},
+      {0x44, "DEP > MEMOIRE"}, {0x42, "Als Notiz sichern"}}},  // 0x18C
+    {{{0x46, "SET SCROLL"}, {0x42, "ROLLO DE MENSAJE"},
+      {0x43, "Reg.DEFILEMENT"}, {0x45, "Scrollrate"}}},  // 0x1A0
+    {{{0x47, "SET TIME"}, {0x44, "AJUSTAR HORA"},
+      {0x46, "Reg.HEURE"}, {0x45, "Uhr stellen"}}},  // 0x1B4
+    {{{0x46, "SET ALARM"}, {0x43, "AJUSTAR ALARMA"},
+      {0x45, "Reg.ALARME"}, {0x43, "Wecker stellen"}}},  // 0x1C8
+    {{{0x46, "SET ALERT"}, {0x42, "ALERTA SILENCIOSA"},
+      {0x45, "Reg.ALERTE"}, {0x43, "Alarmart wählen"}}},  // 0x1DC
+    {{{0x46, "PAGER OFF"}, {0x47, "APAGAR"},
+      {0x45, "ARRET PAGER"}, {0x46, "Pager aus"}}},  // 0x1F0
+    {{{0x00, "TONE ONLY"}, {0x06, "SOLO TONO"},
+      {0x05, "TON UNIQUEMENT"}, {0x00, "Nur Ton"}}},  // 0x204
+    {{{0x43, "SLEEP"}, {0x44, "DORMIDA"},
+      {0x44, "MISE EN VEILLE"}, {0x43, "Stiller Alarm"}}},  // 0x218
+    {{{0x43, "SILENT"}, {0x44, "SILENCIOSA"},
+      {0x44, "SILENCIEUX"}, {0x43, "Vibration"}}},  // 0x22C
+    {{{0x45, "PAGER OFF ?"}, {0x46, "APAGAR ?"},
+      {0x44, "ARRET PAGER ?"}, {0x45, "Pager aus ?"}}},  // 0x240
+    {{{0x44, "MESSAGE DELETE ?"}, {0x46, "BORRAR ?"},
+      {0x44, "EFFACEMENT ?"}, {0x46, "Löschen ?"}}},  // 0x254
+    {{{0x46, "DELETE ALL ?"}, {0x44, "BORRAR TODOS"},
+      {0x43, "EFFACER TOUT ?"}, {0x43, "Alle löschen ?"}}},  // 0x268
+    {{{0x22, "TIME SET"}, {0x04, "AJUSTAR HORA"},
+      {0x06, "Reg.HEURE"}, {0x25, "Uhr stellen"}}},  // 0x27C
+    {{{0x22, "ALARM SET"}, {0x03, "AJUSTAR ALARMA"},
+      {0x05, "Reg.ALARME"}, {0x23, "Wecker stellen"}}},  // 0x290
+    {{{0x22, "SCROLL SET"}, {0x02, "ROLLO DE MENSAJE"},
+      {0x03, "Reg.DEFILEMENT"}, {0x25, "Scrollrate"}}},  // 0x2A4
+    {{{0x44, "AUTO SLEEP SET"}, {0x44, "AUTO DORMIDA"},
+      {0x45, "REG.VEILLE"}, {0x42, "Automat. Aussch."}}},  // 0x2B8
+    {{{0x27, "START    END"}, {0x04, "ON      OFF"},
+      {0x04, "DEPART  FIN"}, {0x27, "Start    Ende"}}},  // 0x2CC
+    {{{0x46, "MESSAGE AREA"}, {0x44, "MENSAJE AREA"},
+      {0x42, "ZONE DE MESSAGES"}, {0x43, "Private Nachr."}}},  // 0x2E0
+    {{{0x45, "MAIL DROP AREA"}, {0x43, "MAIL DROP AREA"},
+      {0x41, "ZONE BOITE LETTRES"}, {0x43, "Öffentl. Nachr."}}},  // 0x2F4
+    {{{0x43, "SILENT THEN BEEP"}, {0x44, "SILEN.-TONO"},
+      {0x43, "SILENCIEUX ET BEEP"}, {0x43, "Vibr., dann Ton"}}},  // 0x308
+    {{{0x48, "ZOOM IN"}, {0x47, "ZOOM IN"},
+      {0x46, "LOUPE+"}, {0x45, "Vergrößern"}}},  // 0x31C
+    {{{0x47, "ZOOM OUT"}, {0x46, "ZOOM OUT"},
+      {0x46, "LOUPE-"}, {0x45, "Verkleinern"}}},  // 0x330
+    {{{0x47, "CHIRP ON"}, {0x46, "TIMBRE ON"},
+      {0x42, "AVEC MODE DISCRET"}, {0x44, "Kurz-Piep ein"}}},  // 0x344
+    {{{0x46, "CHIRP OFF"}, {0x45, "TIMBRE OFF"},
+      {0x42, "SANS MODE DISCRET"}, {0x44, "Kurz-Piep aus"}}},  // 0x358
 };
+// clang-format on
 
 TEST(PromptTables, EachLanguageHoldsTheListedRecords) {
     const std::span<const uint8_t, 620> tables[] = {default_prompts(), prompts_spanish(),
