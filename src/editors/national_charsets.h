@@ -5,10 +5,26 @@
 // verify the prompt texts are converted to the pager's codes and back.
 
 #include <cstdint>
+#include <span>
 
 #include "image/config_image.h"
 
 namespace vx {
+
+/// One letter of a national set: the PC character and the pager code that
+/// shows it.
+struct CharPair {
+    uint8_t pc;
+    uint8_t pager;
+};
+
+/// The pairs of a national character set code (0x03A bits 0..3). English
+/// and every code without a national set have none.
+std::span<const CharPair> national_pairs(int charset_code);
+
+/// One byte through the pairs of a set; a byte in no pair passes unchanged.
+uint8_t to_pager_char(int charset_code, uint8_t code);
+uint8_t to_pc_char(int charset_code, uint8_t code);
 
 /// One byte, PC character to pager code, by the map of 0x03A bits 0..3.
 uint8_t to_pager_char(const ConfigImage& image, uint8_t code);

@@ -41,7 +41,11 @@ TEST(ProportionalLayout, DoublingTheWindowDoublesPlacesSizesAndFonts) {
         const QString name = c->objectName();
         EXPECT_EQ(g.x(), 2 * d.place.x()) << name.toStdString();
         EXPECT_EQ(g.y(), 2 * d.place.y()) << name.toStdString();
-        EXPECT_EQ(g.width(), 2 * d.place.width()) << name.toStdString();
+        // A prompt field's width is that of its blanks in its scaled font
+        // (the prompt editor's own tests check it).
+        if (!name.startsWith("txtPrompt(")) {
+            EXPECT_EQ(g.width(), 2 * d.place.width()) << name.toStdString();
+        }
         // Lists keep their own height.
         const int height = name.startsWith("cbo") ? d.place.height() : 2 * d.place.height();
         EXPECT_EQ(g.height(), height) << name.toStdString();

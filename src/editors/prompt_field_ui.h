@@ -1,0 +1,24 @@
+#pragma once
+// The look of one prompt field: its font, its length limit and its width,
+// measured in blanks of its own fixed-pitch font.
+
+#include <QString>
+
+class QLineEdit;
+
+namespace vx {
+
+/// Sets the number of characters the user can type into the field.
+void set_prompt_limit(QLineEdit* field, int limit);
+/// Sets the field's font weight, its length limit and a width that shows
+/// exactly `blanks` characters of its font inside its frame.
+void size_prompt_field(QLineEdit* field, bool bold, int limit, int blanks);
+/// Puts a record's text into the field. A text longer than the field's
+/// limit (a record whose length byte exceeds 18) is shown whole, as read,
+/// so that nothing of it is cut off behind the user's back.
+void show_prompt_text(QLineEdit* field, const QString& text);
+/// The width of the field's text area: what is left inside its frame and
+/// margins.
+int prompt_text_area_width(const QLineEdit* field);
+
+}  // namespace vx

@@ -1,0 +1,20 @@
+#pragma once
+// The edge between the image and the prompt fields: the image keeps one
+// Windows-1252 byte per character (the PC characters the pager's national
+// sets are defined against), the fields show Unicode text.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+/// PC bytes as the text a field shows. Every byte has its character; the
+/// five codes that Windows-1252 leaves unassigned show as the control
+/// characters of the same number, so that they come back unchanged.
+QString pc_bytes_to_text(std::string_view bytes);
+/// A field's text as PC bytes; a character Windows-1252 cannot hold becomes
+/// "?", as it would on a Windows PC of the pager's era.
+std::string text_to_pc_bytes(const QString& text);
+
+}  // namespace vx
