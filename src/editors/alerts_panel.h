@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+class QLineEdit;
+
 namespace vx {
 
 class Form1;
@@ -20,7 +22,21 @@ public:
     void read_SetAlarm();
     void read_RlyTM();
 
+    /// "Alert Length Select": the alert-length dialog Form6, modal.
+    void open_alert_lengths();
+
 private:
+    void connect_battery();
+    void connect_contrast();
+    void connect_relay_time();
+    void connect_password();
+    void connect_lists();
+    void connect_menu();
+
+    /// A refused entry: the message, the stored value again, the focus back.
+    void refuse(QLineEdit* box, const char* message, void (AlertsPanel::*reload)());
+    void menu_clicked();
+
     Form1& form_;
 };
 

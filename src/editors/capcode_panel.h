@@ -3,6 +3,9 @@
 // check, the function-bit summary rows and dialog, and the auto-increase boxes.
 
 #include <QObject>
+#include <array>
+
+class QLineEdit;
 
 namespace vx {
 
@@ -23,8 +26,19 @@ public:
     /// Whether "1st/2nd Capcode Auto Increase" (index 0/1) is ticked.
     bool auto_increase(int index) const;
 
+    /// "Fun. Bit" of slot c: the function-bit dialog Form5, modal.
+    void open_function_bits(int slot);
+    /// The slot whose function-bit dialog is open (or was opened last).
+    int func_capcode() const { return func_capcode_; }
+
 private:
+    QLineEdit* txtAddr(int slot) const;
+    /// The check and store that runs at every key release in txtAddr(slot).
+    void entry_key_up(int slot);
+
     Form1& form_;
+    int func_capcode_ = 0;
+    std::array<bool, 2> auto_increase_{};
 };
 
 }  // namespace vx

@@ -2,6 +2,9 @@
 // The frame "Serial Output Settings" on "Serial Out".
 
 #include <QObject>
+#include <array>
+
+class QLineEdit;
 
 namespace vx {
 
@@ -16,10 +19,33 @@ public:
     /// The line length offered when "Line length" is ticked.
     void set_remembered_line_length(int length) { remembered_line_length_ = length; }
     int remembered_line_length() const { return remembered_line_length_; }
+    int remembered_end_code() const { return remembered_end_code_; }
+    /// The last header (0) or trailer (1) length read or saved.
+    int remembered_cap_length(int block) const { return remembered_cap_length_.at(block); }
+
+    /// Stores the groups of MEdtHC(block) into the header or trailer block.
+    void Save_CapTbl(int block);
+    /// Fills MEdtHC(block) from its block (or its remembered length).
+    void Restore_CapTbl(int block);
 
 private:
+    void connect_line_lists();
+    void connect_options();
+    void connect_end_code();
+    void connect_line_length();
+    void connect_caps();
+    void end_code_ticked(bool on);
+    void line_length_ticked(bool on);
+    void cap_ticked(int block, bool on);
+    /// Shows one message per gap in MEdtHC(block); true when there was one.
+    bool tell_gaps(int block);
+    void show_end_code_box(bool on);
+    QLineEdit* MEdtHC(int block) const;
+
     Form1& form_;
     int remembered_line_length_ = 20;
+    int remembered_end_code_ = 0;
+    std::array<int, 2> remembered_cap_length_{};
 };
 
 }  // namespace vx

@@ -1,0 +1,28 @@
+#pragma once
+// Form6, "Personal and Mail Drop Status Control": how long the pager alerts
+// for personal and group messages and for each mail drop, and whether a
+// mail drop alerts at all. Every choice goes into the image at once and
+// refreshes the status panel; "Ok" only closes the dialog.
+
+#include <QDialog>
+
+namespace vx {
+
+class Form1;
+class AlertsPanel;
+
+class Form6 : public QDialog {
+    Q_OBJECT
+public:
+    Form6(Form1& form, AlertsPanel& alerts);
+
+private:
+    void build();
+    void connect_handlers();
+    void load();
+
+    Form1& form_;
+    AlertsPanel& alerts_;
+};
+
+}  // namespace vx

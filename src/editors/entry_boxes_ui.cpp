@@ -1,0 +1,35 @@
+#include "editors/entry_boxes_ui.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "main_window/control_events.h"
+#include "main_window/form1.h"
+
+namespace vx {
+
+void park_on_enter(Form1& form, QWidget* box) {
+    events::on_key_press(box, [&form](QKeyEvent& e) {
+        if (!events::is_enter(e)) return false;
+        form.park_focus();
+        return true;
+    });
+}
+
+void select_all_on_focus(QLineEdit* box) {
+    events::on_got_focus(box, [box] {
+        box->selectAll();
+        // A mouse click places the cursor after the focus has arrived.
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) box->selectAll();
+        });
+    });
+}
+
+bool is_character_key(const QKeyEvent& e) {
+    if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) return false;
+    return e.key() == Qt::Key_Backspace || !e.text().isEmpty();
+}
+
+}  // namespace vx

@@ -1,0 +1,41 @@
+#pragma once
+// Small pieces the editors' entry boxes share.
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace vx {
+
+class Form1;
+
+/// The name of a control array's element: "txtAddr(3)".
+inline QString indexed(const char* name, int index) {
+    return QString("%1(%2)").arg(name).arg(index);
+}
+
+/// A dialog's control, named and placed.
+template <class W>
+W* place_child(QWidget* parent, const QString& name, QRect at) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(at);
+    return w;
+}
+
+/// Enter only moves the focus to the page background, which makes the box
+/// check and store its entry.
+void park_on_enter(Form1& form, QWidget* box);
+
+/// The whole text is selected when the box gets the focus, so that typing
+/// replaces it.
+void select_all_on_focus(QLineEdit* box);
+
+/// A key that types a character (Backspace, Enter and control characters
+/// included), as opposed to the keys that move the cursor or the focus.
+bool is_character_key(const QKeyEvent& e);
+
+}  // namespace vx
