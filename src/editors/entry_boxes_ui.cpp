@@ -28,7 +28,8 @@ void select_all_on_focus(QLineEdit* box) {
 }
 
 bool is_character_key(const QKeyEvent& e) {
-    if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) return false;
+    if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab || e.key() == Qt::Key_Delete)
+        return false;
     return e.key() == Qt::Key_Backspace || !e.text().isEmpty();
 }
 

@@ -35,7 +35,8 @@ void park_on_enter(Form1& form, QWidget* box);
 void select_all_on_focus(QLineEdit* box);
 
 /// A key that types a character (Backspace, Enter and control characters
-/// included), as opposed to the keys that move the cursor or the focus.
+/// included), as opposed to Delete and the keys that move the cursor or the
+/// focus.
 bool is_character_key(const QKeyEvent& e);
 
 }  // namespace vx

@@ -75,4 +75,59 @@ std::string cap_text(const ConfigImage& image, int block, int n) {
     return text;
 }
 
+namespace {
+
+constexpr int shown_length = 3 * cap_groups - 1;
+
+bool separator_at(int i) { return i % 3 == 2; }
+
+// Blanks the digits of a selection; the cursor goes to its start.
+CapEdit blank_selection(std::string_view shown, int sel_start, int sel_length) {
+    std::string s(shown);
+    for (int i = sel_start; i < sel_start + sel_length && i < int(s.size()); ++i)
+        if (!separator_at(i)) s[i] = '_';
+    return {s, sel_start};
+}
+
+}  // namespace
+
+std::string cap_groups_text(std::string_view digits) {
+    std::string s;
+    for (int g = 0; g < cap_groups; ++g) {
+        if (g) s += ';';
+        for (int k = 0; k < 2; ++k) {
+            const size_t i = size_t(2 * g + k);
+            s += i < digits.size() ? digits[i] : '_';
+        }
+    }
+    return s;
+}
+
+CapEdit cap_type(std::string_view shown, int cursor, int sel_start, int sel_length, char digit) {
+    CapEdit e = sel_length > 0 ? blank_selection(shown, sel_start, sel_length)
+                               : CapEdit{std::string(shown), cursor};
+    if (e.cursor < shown_length && separator_at(e.cursor)) ++e.cursor;
+    if (e.cursor >= shown_length || e.cursor >= int(e.shown.size())) return e;
+    e.shown[e.cursor++] = digit;
+    if (e.cursor < shown_length && separator_at(e.cursor)) ++e.cursor;
+    return e;
+}
+
+CapEdit cap_backspace(std::string_view shown, int cursor, int sel_start, int sel_length) {
+    if (sel_length > 0) return blank_selection(shown, sel_start, sel_length);
+    CapEdit e{std::string(shown), cursor};
+    if (e.cursor > 0 && separator_at(e.cursor - 1)) --e.cursor;
+    if (e.cursor <= 0 || e.cursor > int(e.shown.size())) return e;
+    e.shown[--e.cursor] = '_';
+    return e;
+}
+
+CapEdit cap_delete(std::string_view shown, int cursor, int sel_start, int sel_length) {
+    if (sel_length > 0) return blank_selection(shown, sel_start, sel_length);
+    CapEdit e{std::string(shown), cursor};
+    int at = separator_at(cursor) ? cursor + 1 : cursor;
+    if (at < int(e.shown.size())) e.shown[at] = '_';
+    return e;
+}
+
 }  // namespace vx

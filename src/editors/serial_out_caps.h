@@ -40,4 +40,24 @@ void store_cap_bytes(ConfigImage& image, int block, const std::vector<uint8_t>& 
 /// The first n data bytes of block b as the box takes them ("1B0D").
 std::string cap_text(const ConfigImage& image, int block, int n);
 
+// The entry box's text is always all 21 groups: group g at characters 3g and
+// 3g + 1, its separator at 3g + 2.
+
+/// The groups filled from the first with the digits, two to a group; the
+/// rest blank ("" gives "__;__; ... __"). Digits beyond the groups are cut.
+std::string cap_groups_text(std::string_view digits);
+
+/// The box's text and cursor after an editing key.
+struct CapEdit {
+    std::string shown;
+    int cursor;
+};
+/// A digit typed at the cursor overwrites the digit there and the cursor
+/// moves on past the separator; a selection is blanked first.
+CapEdit cap_type(std::string_view shown, int cursor, int sel_start, int sel_length, char digit);
+/// Backspace blanks the digit before the cursor (or the selection).
+CapEdit cap_backspace(std::string_view shown, int cursor, int sel_start, int sel_length);
+/// Delete blanks the digit after the cursor (or the selection).
+CapEdit cap_delete(std::string_view shown, int cursor, int sel_start, int sel_length);
+
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "editors/numeric_entry.h"
 #include "editors/serial_out.h"
 #include "editors/serial_out_caps.h"
+#include "editors/serial_out_groups_ui.h"
 #include "main_window/control_events.h"
 #include "main_window/form1.h"
 
@@ -181,26 +182,31 @@ void SerialOutPanel::connect_caps() {
     for (int b = 0; b < 2; ++b) {
         QLineEdit* box = MEdtHC(b);
         on_tick(form_, this, cap_check_names[b], [this, b](bool on) { cap_ticked(b, on); });
-        events::on_key_press(box, [this, b](QKeyEvent& e) {
-            if (!is_character_key(e)) return false;
-            if (!is_hex_key(e) && e.key() != Qt::Key_Backspace) {
+        make_group_box(box);
+        events::on_key_press(box, [this, b, box](QKeyEvent& e) {
+            if (leaves_groups_alone(e)) return false;
+            const bool editing = is_hex_key(e) || e.key() == Qt::Key_Backspace;
+            if (is_character_key(e) && !editing) {
                 form_.messages().show(msg_hex_keys, MsgIcon::None);
                 return true;
             }
-            return tell_gaps(b);
+            // Digits go in only while the groups have no gap.
+            if (editing && tell_gaps(b)) return true;
+            edit_groups(box, e);  // any other key would break the groups
+            return true;
         });
         events::on_lost_focus(box, [this, b, box] {
             if (tell_gaps(b)) box->setFocus(Qt::OtherFocusReason);
             Save_CapTbl(b);
             Restore_CapTbl(b);
             // Nothing stored: the bytes typed after the gap go as well.
-            if (form_.image()[cap_length_address(b)] == 0) box->clear();
+            if (form_.image()[cap_length_address(b)] == 0) fill_groups(box, {});
         });
     }
 }
 
 bool SerialOutPanel::tell_gaps(int block) {
-    const auto gaps = cap_gaps(MEdtHC(block)->displayText().toStdString());
+    const auto gaps = cap_gaps(MEdtHC(block)->text().toStdString());
     for (size_t i = 0; i < gaps.size(); ++i) form_.messages().show(msg_cap_gap, MsgIcon::None);
     return !gaps.empty();
 }
@@ -214,7 +220,7 @@ void SerialOutPanel::cap_ticked(int block, bool on) {
 }
 
 void SerialOutPanel::Save_CapTbl(int block) {
-    const auto bytes = cap_bytes(MEdtHC(block)->displayText().toStdString());
+    const auto bytes = cap_bytes(MEdtHC(block)->text().toStdString());
     if (!bytes) return;
     store_cap_bytes(form_.image(), block, *bytes);
     remembered_cap_length_[block] = static_cast<int>(bytes->size());
@@ -228,9 +234,7 @@ void SerialOutPanel::Restore_CapTbl(int block) {
         image[cap_length_address(block)] = static_cast<uint8_t>(n);
     }
     if (n == 0) return;
-    QLineEdit* box = MEdtHC(block);
-    box->clear();
-    box->setText(QString::fromStdString(cap_text(image, block, n)));
+    fill_groups(MEdtHC(block), cap_text(image, block, n));
 }
 
 // Loading ---------------------------------------------------------------------
@@ -275,7 +279,7 @@ void SerialOutPanel::read_SerialOut() {
             box(cap_check_names[b])->setChecked(false);
             image[cap_length_address(b)] = 0;
             // A box left from an earlier image would show bytes not sent.
-            MEdtHC(b)->clear();
+            fill_groups(MEdtHC(b), {});
         }
     }
 }

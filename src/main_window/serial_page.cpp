@@ -44,10 +44,9 @@ void build_serial_page(Form1& form, QWidget* page) {
     b.check("chkLineLen", "Line length", {290, 162, 120, 22}, line_tip);
     b.edit("txtAutoLFeed", "0", 0, {414, 161, 60, 24}, line_tip);
 
-    // Header and trailer bytes: 21 groups of two hexadecimal digits.
-    QString mask;
-    for (int g = 0; g < 21; ++g) mask += g ? "\\;hh" : "hh";
-    mask += ";_";
+    // Header and trailer bytes: 21 groups of two hexadecimal digits. An input
+    // mask cannot hold ";" as a literal, so the serial-output editor keeps
+    // the groups itself.
     const char* names[] = {"chkHChar", "chkTChar"};
     const char* captions[] = {"Header Characters(Hex)", "Trailer Characters(Hex)"};
     const char* tips[] = {"It will add header characters before message",
@@ -57,7 +56,6 @@ void build_serial_page(Form1& form, QWidget* page) {
         auto* c = b.check(names[k], captions[k], {16, y, 300, 22}, tips[k]);
         c->setProperty("tag", QString::number(k));
         auto* e = b.edit(QString("MEdtHC(%1)").arg(k), "", 0, {16, y + 26, 600, 26});
-        e->setInputMask(mask);
         e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     }
 }
