@@ -37,7 +37,8 @@ Form6::Form6(Form1& form, AlertsPanel& alerts) : QDialog(&form), form_(form), al
 void Form6::build() {
     auto* personal = place_child<QGroupBox>(this, QString(), {12, 10, 496, 60});
     personal->setTitle("Personal and Group Alert Length");
-    place_child<QLabel>(personal, "Label_cboPersonal", {12, 28, 160, 20})->setText("Personal Alert Length");
+    place_child<QLabel>(personal, "Label_cboPersonal", {12, 28, 160, 20})
+        ->setText("Personal Alert Length");
     list(personal, "cboPersonal", personal_alerts, {180, 26, 120, 24});
 
     auto* mail = place_child<QGroupBox>(this, QString(), {12, 78, 496, 270});

@@ -8,12 +8,12 @@
 
 #include "editors/alert_length_dialog.h"
 #include "editors/alerts.h"
+#include "editors/entry_boxes_ui.h"
 #include "editors/pager_options.h"
 #include "editors/pager_password.h"
 #include "editors/relay_time.h"
 #include "link/pump.h"
 #include "main_window/control_events.h"
-#include "editors/entry_boxes_ui.h"
 #include "main_window/form1.h"
 #include "widgets/eb_slider.h"
 
@@ -102,7 +102,8 @@ void AlertsPanel::connect_relay_time() {
 }
 
 void AlertsPanel::read_RlyTM() {
-    form_.ctl<QLineEdit>("txtRlyTM")->setText(QString::fromStdString(relay_time_text(form_.image())));
+    form_.ctl<QLineEdit>("txtRlyTM")
+        ->setText(QString::fromStdString(relay_time_text(form_.image())));
 }
 
 // Pager password --------------------------------------------------------------
@@ -174,13 +175,15 @@ void AlertsPanel::menu_clicked() {
 void AlertsPanel::read_Alert() {
     const ConfigImage& image = form_.image();
     auto show = [this](int j, const std::optional<std::string>& text) {
-        if (text) form_.ctl<QLabel>(indexed("lblLength", j))->setText(QString::fromStdString(*text));
+        if (text)
+            form_.ctl<QLabel>(indexed("lblLength", j))->setText(QString::fromStdString(*text));
     };
     show(0, personal_alert_status(image[personal_alert_address]));
     for (int m = 1; m <= mail_drops; ++m) show(m, mail_alert_status(image, m));
     // Memory in kilobytes; mail drop 15 has no memory byte and keeps "02".
     auto memory = [this](int j, uint8_t byte) {
-        form_.ctl<QLabel>(indexed("lblMemory", j))->setText(QString::fromStdString(memory_kb_text(byte)));
+        form_.ctl<QLabel>(indexed("lblMemory", j))
+            ->setText(QString::fromStdString(memory_kb_text(byte)));
     };
     memory(0, image[0x06C]);
     for (int m = 1; m <= 14; ++m) memory(m, image[0x01D + m]);

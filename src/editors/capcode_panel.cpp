@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "editors/capcode.h"
+#include "editors/entry_boxes_ui.h"
 #include "editors/function_bit_dialog.h"
 #include "editors/function_bits.h"
 #include "main_window/control_events.h"
-#include "editors/entry_boxes_ui.h"
 #include "main_window/form1.h"
 
 namespace vx {
@@ -19,7 +19,8 @@ namespace {
 template <class Row>
 void show_rows(Form1& form, const char* name, Row row) {
     for (int c = 0; c < capcode_slots; ++c)
-        form.ctl<QLineEdit>(indexed(name, c))->setText(QString::fromStdString(row(form.image(), c)));
+        form.ctl<QLineEdit>(indexed(name, c))
+            ->setText(QString::fromStdString(row(form.image(), c)));
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ QLineEdit* CapcodePanel::txtAddr(int slot) const {
 
 void CapcodePanel::read_capcode() {
     for (int c = 0; c < capcode_slots; ++c)
-        txtAddr(c)->setText(QString::fromStdString(capcode_text(capcode_in_slot(form_.image(), c))));
+        txtAddr(c)->setText(
+            QString::fromStdString(capcode_text(capcode_in_slot(form_.image(), c))));
 }
 
 void CapcodePanel::read_Disp() { show_rows(form_, "tlblDisp", display_row); }

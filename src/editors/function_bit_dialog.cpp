@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "editors/capcode_panel.h"
-#include "editors/function_bits.h"
 #include "editors/entry_boxes_ui.h"
+#include "editors/function_bits.h"
 #include "main_window/form1.h"
 #include "widgets/ncommand.h"
 
@@ -75,9 +75,11 @@ void Form5::build() {
     auto* priority = frame(this, "Priority Alert Control", {288, 202, 260, 84});
     for (int f = 0; f < function_bits; ++f) {
         const int y = 24 + 30 * f;
-        place_child<QLabel>(display, indexed("lblDisp", f), {10, y + 2, 80, 20})->setText(bit_caption(f));
+        place_child<QLabel>(display, indexed("lblDisp", f), {10, y + 2, 80, 20})
+            ->setText(bit_caption(f));
         list(display, indexed("cboDisp", f), display_items, {96, y, 150, 24});
-        place_child<QLabel>(type, indexed("lblType", f), {10, y + 2, 80, 20})->setText(bit_caption(f));
+        place_child<QLabel>(type, indexed("lblType", f), {10, y + 2, 80, 20})
+            ->setText(bit_caption(f));
         list(type, indexed("cboType", f), type_items(), {96, y, 150, 24});
         const QRect box{10 + 120 * (f % 2), 22 + 28 * (f / 2), 110, 24};
         place_child<QCheckBox>(relay, indexed("chkRly", f), box)->setText(bit_caption(f));
@@ -130,8 +132,10 @@ void Form5::load() {
             ->setCurrentIndex(display_list_index(image[display_address(slot_, f)]));
         findChild<QComboBox*>(indexed("cboType", f))
             ->setCurrentIndex(type_list_index(image[type_address(slot_, f)]));
-        findChild<QCheckBox*>(indexed("chkPri", f))->setChecked(bit_on(image, priority_place(slot_, f)));
-        findChild<QCheckBox*>(indexed("chkRly", f))->setChecked(bit_on(image, relay_place(slot_, f)));
+        findChild<QCheckBox*>(indexed("chkPri", f))
+            ->setChecked(bit_on(image, priority_place(slot_, f)));
+        findChild<QCheckBox*>(indexed("chkRly", f))
+            ->setChecked(bit_on(image, relay_place(slot_, f)));
     }
     loading_dialog_ = false;
 }

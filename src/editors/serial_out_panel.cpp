@@ -131,7 +131,8 @@ void SerialOutPanel::end_code_ticked(bool on) {
 }
 
 void SerialOutPanel::show_end_code_box(bool on) {
-    for (const char* name : {"txtSOutEnd", "lblHex", "Label33"}) form_.control(name)->setVisible(on);
+    for (const char* name : {"txtSOutEnd", "lblHex", "Label33"})
+        form_.control(name)->setVisible(on);
 }
 
 // Automatic line feed ---------------------------------------------------------

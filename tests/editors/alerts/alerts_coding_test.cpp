@@ -62,7 +62,8 @@ TEST(AlertLengths, MemoryInKilobytes) {
         const char* text;
     } cases[] = {{120, "30"}, {60, "15"}, {0, "00"}, {4, "01"}, {2, "01"},
                  {1, "00"},   {90, "23"}, {255, "64"}};
-    for (const auto& c : cases) EXPECT_EQ(memory_kb_text(c.quarter_kb), c.text) << int(c.quarter_kb);
+    for (const auto& c : cases)
+        EXPECT_EQ(memory_kb_text(c.quarter_kb), c.text) << int(c.quarter_kb);
 }
 
 TEST(AlertTone, CodesInListOrder) {

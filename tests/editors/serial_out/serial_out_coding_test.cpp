@@ -187,7 +187,8 @@ TEST(HeaderTrailer, EditingKeepsTheGroups) {
         int cursor;
     } cases[] = {
         {"digit at the start", cap_type(shown({}), 0, 0, 0, 'a'), shown({"a_"}), 1},
-        {"second digit skips the separator", cap_type(shown({"a_"}), 1, 1, 0, '7'), shown({"a7"}), 3},
+        {"second digit skips the separator", cap_type(shown({"a_"}), 1, 1, 0, '7'), shown({"a7"}),
+         3},
         {"digit on a separator", cap_type(two, 2, 2, 0, 'C'), shown({"1B", "C0"}), 4},
         {"digit over a selection", cap_type(two, 5, 0, 5, 'F'), shown({"F_", "__"}), 1},
         {"digit at the end", cap_type(shown({}), 62, 62, 0, '1'), shown({}), 62},

@@ -152,7 +152,8 @@ TEST(EndingCode, TickingOffersTheRememberedCode) {
     w.check("chkSOutEnd")->click();
     EXPECT_EQ(w.image()[0xD8C], 0x00);
     EXPECT_EQ(w.edit("txtSOutEnd")->text(), "00");
-    for (const char* name : {"txtSOutEnd", "lblHex", "Label33"}) EXPECT_TRUE(w.visible(name)) << name;
+    for (const char* name : {"txtSOutEnd", "lblHex", "Label33"})
+        EXPECT_TRUE(w.visible(name)) << name;
     EXPECT_TRUE(w.enabled("txtSOutEnd"));
     w.type_into("txtSOutEnd", "1b");
     EXPECT_EQ(w.image()[0xD8C], 0x1B);
