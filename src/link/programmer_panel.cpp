@@ -1,11 +1,51 @@
 #include "link/programmer_panel.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "editors/capcode_panel.h"
+#include "editors/frequency_panel.h"
 #include "link/connection_dialog.h"
+#include "link/firmware_query.h"
+#include "link/form2_dialog.h"
 #include "link/serial_link.h"
 #include "link/simulated_programmer.h"
 #include "main_window/form1.h"
+#include "widgets/eb_slider.h"
 
 namespace vx {
+
+namespace {
+
+/// The main window as the pager transfers see it.
+class MainWindowSide : public TransferWindow {
+public:
+    explicit MainWindowSide(Form1& form) : form_(form) {}
+
+    bool modify_mode() const override { return form_.ctl<QRadioButton>("ModifyOpt")->isChecked(); }
+    int contrast() const override { return form_.ctl<EBSlider>("Slider1")->Value(); }
+    void apply_bandwidth_mode(int value) override {
+        form_.frequency().apply_bandwidth_mode(value, true);
+    }
+    void ResetFreq() override { form_.frequency().ResetFreq(); }
+    void select_range_from_image() override { form_.frequency().select_range_from_image(); }
+    void reload_controls() override {
+        // A pager's image is being shown: the channel list follows its spacing.
+        form_.state().loading_image = true;
+        form_.init_ctl();
+        form_.state().loading_image = false;
+    }
+    QString capcode_text(int index) const override {
+        return form_.ctl<QLineEdit>(QString("txtAddr(%1)").arg(index))->text();
+    }
+    bool auto_increase(int index) const override { return form_.capcodes().auto_increase(index); }
+    void increase_capcode(int index) override { form_.capcodes().set_capcode(index); }
+
+private:
+    Form1& form_;
+};
+
+}  // namespace
 
 ProgrammerPanel::ProgrammerPanel(Form1& form)
     : QObject(&form),
@@ -41,7 +81,15 @@ void ProgrammerPanel::link_clicked() {
     dialog.exec();
 }
 
-void ProgrammerPanel::show_transfer_dialog() {}
-void ProgrammerPanel::check_firmware() {}
+void ProgrammerPanel::show_transfer_dialog() {
+    MainWindowSide side(form_);
+    Form2 dialog(form_, link(), side);
+    dialog.exec();
+}
+
+void ProgrammerPanel::check_firmware() {
+    ProgrammerLink l = link();
+    query_firmware(l, form_.state().pager_rejected, form_.messages());
+}
 
 }  // namespace vx
