@@ -8,6 +8,7 @@
 #include "link/connection_dialog.h"
 #include "link/firmware_query.h"
 #include "link/form2_dialog.h"
+#include "link/pump.h"
 #include "link/serial_link.h"
 #include "link/simulated_programmer.h"
 #include "main_window/form1.h"
@@ -85,6 +86,10 @@ void ProgrammerPanel::show_transfer_dialog() {
     MainWindowSide side(form_);
     Form2 dialog(form_, link(), side);
     dialog.exec();
+    // The keys of the next pager (space in Write mode, F3, F4, F9) go to the
+    // main window again, even where no window manager hands it the focus.
+    form_.activateWindow();
+    form_.pump().process_events();
 }
 
 void ProgrammerPanel::check_firmware() {

@@ -32,12 +32,8 @@ struct PagerWindow : ::testing::Test {
     }
     SimulatedProgrammer& box() { return w.form().programmer().simulator(); }
     void write_mode() { w.ctl<QRadioButton>("WriteOpt")->setChecked(true); }
-    /// A menu key on the main window, active again after the last dialog
-    /// (the offscreen platform gives the activation back to no window).
-    void key(Qt::Key k) {
-        QApplication::setActiveWindow(&w.form());
-        QTest::keyClick(&w.form(), k);
-    }
+    /// A menu key on the main window (active again after each dialog).
+    void key(Qt::Key k) { QTest::keyClick(&w.form(), k); }
     /// The image as the pager holds it after a write.
     ConfigImage as_sent() {
         ConfigImage sent = w.image();
@@ -169,7 +165,6 @@ TEST_F(PagerWindow, ModifyModeRefusesToWrite) {
 
 TEST_F(PagerWindow, SpaceWritesInWriteModeAndVerfyComparesInEitherMode) {
     write_mode();
-    QApplication::setActiveWindow(&w.form());
     QTest::keyClick(w.form().control("Slider1"), Qt::Key_Space);
     EXPECT_EQ(w.messages.texts(), QStringList{"Transmit Success!"});
     key(Qt::Key_F9);
