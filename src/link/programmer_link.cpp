@@ -83,8 +83,12 @@ bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
             byte = uint8_t(port_.next_byte() & 0xFF);
             return true;
         }
-        pump_.process_events();
-        pump_.sleep_ms(interval_ms);
+        // An empty poll: the window runs, and the next poll comes after the
+        // interval, or as soon as a byte is there where the port can tell.
+        if (!port_.wait_for_bytes(interval_ms)) {
+            pump_.process_events();
+            pump_.sleep_ms(interval_ms);
+        }
     }
     return false;
 }

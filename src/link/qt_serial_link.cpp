@@ -1,7 +1,10 @@
 #include "link/qt_serial_link.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 namespace vx {
 
@@ -60,6 +63,23 @@ int QtSerialLink::next_byte() {
     char c = 0;
     if (!port_.getChar(&c)) return -1;
     return uint8_t(c);
+}
+
+bool QtSerialLink::wait_for_bytes(int ms) {
+    if (!port_.isOpen() || !QCoreApplication::instance()) return false;
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    // Wakes the wait at the deadline if nothing else does.
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Every event that comes meanwhile (a repaint, a click, the port's own
+    // read notification) is handled at once; the wait ends when the port
+    // has bytes or the interval is over.
+    while (port_.bytesAvailable() == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 QString describe_open_error(const QString& port_name, QSerialPort::SerialPortError error,

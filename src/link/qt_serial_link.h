@@ -2,7 +2,8 @@
 // The program's serial port: QSerialPort at 19200 baud, 8 data bits, no
 // parity, 1 stop bit, no flow control. Received bytes are moved into the
 // port's buffer whenever window events run, so bytes_waiting() sees what
-// arrived while the program waited through its pump.
+// arrived while the program waited through its pump; wait_for_bytes() runs
+// the events until bytes are there, so no poll sleeps past their arrival.
 
 #include <QSerialPort>
 
@@ -23,6 +24,7 @@ public:
     int status() override { return port_.isOpen() ? 0 : -1; }
     int bytes_waiting() override;
     int next_byte() override;
+    bool wait_for_bytes(int ms) override;
     QString open_error() const override { return open_error_; }
 
 private:

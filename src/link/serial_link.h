@@ -33,6 +33,14 @@ public:
     /// reported one.
     virtual int next_byte() = 0;
 
+    /// Lets the window's events run until received bytes wait or ms have
+    /// passed, whichever comes first. False when the port cannot wait that
+    /// way: the caller then lets the events run and sleeps the whole ms.
+    virtual bool wait_for_bytes(int ms) {
+        (void)ms;
+        return false;
+    }
+
     /// Why the last open failed, in the system's words ("" when it did not).
     virtual QString open_error() const { return {}; }
 };

@@ -1,0 +1,210 @@
+// Transfer budget: read, write and verify a pager through the program's real
+// serial port, with the simulated programmer behind a pseudo-terminal paced
+// at 19200 baud (about 1920 bytes a second each way) and a fixed erase time.
+// Each operation should take at most 1.05 times what its bytes on the wire
+// and the protocol's fixed waits need, use under 10% CPU, and let the window
+// repaint at least every 50 ms.
+//
+// For each operation it prints the measured time, the time the line needs
+// (every request and answer byte at 19200 baud, the one-second pause after
+// the link test's preamble and the box's erase time), their ratio, the CPU
+// time of the program's thread (and of the whole process, which includes the
+// thread serving the simulated box), and the longest gap between two turns
+// of the window's event loop while the operation ran.
+//
+// Run: build/bench/transfer_bench [runs] [erase_ms]
+// (offscreen unless a display is set)
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "link/frame.h"
+#include "link/pty_server.h"
+#include "link/qt_pump.h"
+#include "link/simulated_programmer.h"
+#include "main_window/app_state.h"
+#include "main_window/form1.h"
+
+namespace {
+
+/// One byte on the line: start bit, 8 data bits, stop bit at 19200 baud.
+constexpr double byte_ms = 10.0 * 1000.0 / 19200.0;
+constexpr int preamble_bytes = 3;
+constexpr double preamble_wait_ms = 1000.0;
+
+/// Messages are printed, never waited for; questions are answered Yes.
+class PrintedMessages : public vx::Messages {
+public:
+    void show(const QString& text, vx::MsgIcon) override { shown << text; }
+    bool ask_yes_no(const QString& text, vx::MsgIcon) override {
+        shown << text;
+        return true;
+    }
+    QStringList shown;
+};
+
+class NoFileDialogs : public vx::FileDialogs {
+public:
+    QString open_file(const QString&, const QString&) override { return {}; }
+    QString save_file(const QString&, const QString&) override { return {}; }
+};
+
+double cpu_ms(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+/// What the line needs for the requests of one operation: a twin of the box,
+/// not paced, is given the same requests and its answers are counted.
+struct LineTime {
+    long bytes_out = 0;
+    long bytes_in = 0;
+    int link_tests = 0;
+    int erases = 0;
+    double ms(int erase_ms) const {
+        return (bytes_out + bytes_in) * byte_ms + link_tests * preamble_wait_ms +
+               erases * double(erase_ms);
+    }
+};
+
+LineTime replay(vx::SimulatedProgrammer& twin, const std::vector<vx::SimRequest>& requests,
+                size_t from) {
+    LineTime t;
+    for (size_t i = from; i < requests.size(); ++i) {
+        const vx::FrameRequest& r = requests[i].request;
+        std::vector<uint8_t> frame = vx::build_frame(r.seq, r.kind, r.address, r.count, r.data);
+        vx::stuff_frame(frame);
+        frame.push_back(vx::ETX);
+        t.bytes_out += long(frame.size());
+        if (r.kind.command == vx::link_test.command) {
+            ++t.link_tests;
+            t.bytes_out += preamble_bytes;
+        }
+        if (r.kind.command == vx::erase_bank.command) ++t.erases;
+        twin.receive(frame);
+        std::vector<uint8_t> answer;
+        twin.take_due(answer);
+        t.bytes_in += long(answer.size());
+    }
+    return t;
+}
+
+/// Times the gaps between turns of the event loop with a fast timer.
+class LoopWatch : public QObject {
+public:
+    LoopWatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        longest_ = 0;
+        last_ = -1;
+        clock_.start();
+        timer_.start();
+    }
+    double stop_ms() {
+        timer_.stop();
+        return longest_ / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    qint64 longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    const int erase_ms = argc > 2 ? std::max(0, std::atoi(argv[2])) : 200;
+
+    QTemporaryDir dir;
+    vx::AppState state;
+    state.app_path = dir.path();
+    PrintedMessages messages;
+    NoFileDialogs dialogs;
+    vx::QtPump pump;
+    vx::Form1 form(state, {messages, dialogs, pump});
+    form.load();
+    form.show();
+    QApplication::processEvents();
+
+    // The box and its twin start alike: the program's image in both banks.
+    vx::SimulatedProgrammer box;
+    box.load_pager(form.image());
+    box.set_paced(true, erase_ms);
+    vx::SimulatedProgrammer twin;
+    twin.load_pager(form.image());
+    vx::PtyProgrammerServer server(box);
+    if (!server.start()) {
+        std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    state.link_options.extra_ports = {server.device_path()};
+    state.link.com_port = server.device_path();
+    form.set_pager_menu_enabled(true);
+    form.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+
+    std::printf("19200 baud, erase %d ms, port %s, platform %s\n", erase_ms,
+                qPrintable(server.device_path()), qPrintable(QGuiApplication::platformName()));
+    std::printf("%-7s %9s %9s %6s %10s %10s %9s %8s  %s\n", "", "measured", "line", "ratio",
+                "cpu(prog)", "cpu(all)", "max gap", "bytes", "message");
+    struct Op {
+        const char* name;
+        int kind;
+    };
+    const Op ops[] = {{"read", 0}, {"write", 1}, {"verify", 2}};
+    LoopWatch watch;
+    bool all_met = true;
+    for (int run = 0; run < runs; ++run) {
+        for (const Op& op : ops) {
+            messages.shown.clear();
+            // The box is idle between operations: its request log is only
+            // read, never changed, while nothing is on the line.
+            const size_t from = box.requests().size();
+            QElapsedTimer wall;
+            const double cpu0 = cpu_ms(RUSAGE_THREAD), all0 = cpu_ms(RUSAGE_SELF);
+            watch.start();
+            wall.start();
+            form.run_pager_command(op.kind);
+            const double measured = wall.nsecsElapsed() / 1e6;
+            const double gap = watch.stop_ms();
+            const double cpu = cpu_ms(RUSAGE_THREAD) - cpu0, all = cpu_ms(RUSAGE_SELF) - all0;
+            const LineTime line = replay(twin, box.requests(), from);
+            const double need = line.ms(erase_ms);
+            const double ratio = measured / need;
+            all_met = all_met && ratio <= 1.05 && cpu < 0.1 * measured && gap <= 50.0;
+            std::printf("%-7s %7.0fms %7.0fms %6.3f %7.0fms %2.0f%% %6.0fms %2.0f%% %7.1fms %8ld  %s\n",
+                        op.name, measured, need, ratio, cpu, 100.0 * cpu / measured, all,
+                        100.0 * all / measured, gap, line.bytes_out + line.bytes_in,
+                        qPrintable(messages.shown.join(" / ")));
+            std::fflush(stdout);
+        }
+    }
+    server.stop();
+    std::printf("goals (ratio <= 1.05, cpu < 10%%, gap <= 50 ms): %s\n",
+                all_met ? "met" : "NOT met");
+    return 0;
+}
