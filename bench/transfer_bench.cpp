@@ -43,7 +43,7 @@ constexpr double preamble_wait_ms = 1000.0;
 
 /// Messages are printed, never waited for; questions are answered Yes.
 class PrintedMessages : public vx::Messages {
-public:
+  public:
     void show(const QString& text, vx::MsgIcon) override { shown << text; }
     bool ask_yes_no(const QString& text, vx::MsgIcon) override {
         shown << text;
@@ -53,7 +53,7 @@ public:
 };
 
 class NoFileDialogs : public vx::FileDialogs {
-public:
+  public:
     QString open_file(const QString&, const QString&) override { return {}; }
     QString save_file(const QString&, const QString&) override { return {}; }
 };
@@ -102,7 +102,7 @@ LineTime replay(vx::SimulatedProgrammer& twin, const std::vector<vx::SimRequest>
 
 /// Times the gaps between turns of the event loop with a fast timer.
 class LoopWatch : public QObject {
-public:
+  public:
     LoopWatch() {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(5);
@@ -123,7 +123,7 @@ public:
         return longest_ / 1e6;
     }
 
-private:
+  private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = -1;
@@ -196,10 +196,11 @@ int main(int argc, char** argv) {
             const double need = line.ms(erase_ms);
             const double ratio = measured / need;
             all_met = all_met && ratio <= 1.05 && cpu < 0.1 * measured && gap <= 50.0;
-            std::printf("%-7s %7.0fms %7.0fms %6.3f %7.0fms %2.0f%% %6.0fms %2.0f%% %7.1fms %8ld  %s\n",
-                        op.name, measured, need, ratio, cpu, 100.0 * cpu / measured, all,
-                        100.0 * all / measured, gap, line.bytes_out + line.bytes_in,
-                        qPrintable(messages.shown.join(" / ")));
+            std::printf(
+                "%-7s %7.0fms %7.0fms %6.3f %7.0fms %2.0f%% %6.0fms %2.0f%% %7.1fms %8ld  %s\n",
+                op.name, measured, need, ratio, cpu, 100.0 * cpu / measured, all,
+                100.0 * all / measured, gap, line.bytes_out + line.bytes_in,
+                qPrintable(messages.shown.join(" / ")));
             std::fflush(stdout);
         }
     }

@@ -18,9 +18,9 @@ std::optional<int> leading_number(std::string_view s) {
     return value;
 }
 
-constexpr std::array<uint8_t, firmware_block_size> block_before_3 = {39, 28, 33, 36, 39, 42,
+constexpr std::array<uint8_t, firmware_block_size> block_before_3 = {39, 28, 33, 36, 39,  42,
                                                                      44, 46, 48, 4,  163, 35};
-constexpr std::array<uint8_t, firmware_block_size> block_from_3 = {38, 31, 32, 35, 38, 41,
+constexpr std::array<uint8_t, firmware_block_size> block_from_3 = {38, 31, 32, 35, 38,  41,
                                                                    44, 47, 50, 4,  163, 33};
 
 }  // namespace

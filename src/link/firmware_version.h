@@ -35,7 +35,9 @@ std::optional<FirmwareVersion> parse_firmware_version(std::string_view text);
 std::array<uint8_t, firmware_block_size> firmware_block(int major);
 
 /// Firmware 3.10 and later: bandwidth mode; older firmware: channel mode.
-inline bool bandwidth_firmware(FirmwareVersion v) { return v.number() >= 310; }
+inline bool bandwidth_firmware(FirmwareVersion v) {
+    return v.number() >= 310;
+}
 
 /// Bytes as the pager sent them, one Latin-1 character each (NULs kept).
 QString device_text(std::span<const uint8_t> bytes);

@@ -86,7 +86,9 @@ Form2::~Form2() = default;
 
 // --- The display -------------------------------------------------------------
 
-void Form2::set_phase(const QString& text) { Label1_->setText(text); }
+void Form2::set_phase(const QString& text) {
+    Label1_->setText(text);
+}
 
 void Form2::set_fill(BarFill fill) {
     const QColor c = fill == BarFill::Purple
@@ -114,7 +116,9 @@ void Form2::show_value() {
     PB1_->setValue(std::clamp(value_, PB1_->minimum(), PB1_->maximum()));
 }
 
-void Form2::show_capcode_label(bool visible) { lblAuto1_->setVisible(visible); }
+void Form2::show_capcode_label(bool visible) {
+    lblAuto1_->setVisible(visible);
+}
 
 void Form2::set_capcode_labels(const QString& first, const QString& second) {
     lblAuto1_->setText(first);

@@ -73,8 +73,7 @@ void ProgrammerPanel::link_clicked() {
             form_.messages().show("Connection Success !", MsgIcon::None);
             return;
         }
-        form_.messages().show("Please check connection of programmer and VX800 !",
-                              MsgIcon::None);
+        form_.messages().show("Please check connection of programmer and VX800 !", MsgIcon::None);
         l.close_port();
     }
     Form3 dialog(form_, *this);

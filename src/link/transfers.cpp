@@ -23,8 +23,7 @@ const char* const read_success = "Read Sucess!";
 const char* const cannot_confirm = "Data Can not be confirmed ! Are you sure to copy it ?";
 // The two lines of the question are joined by a bare "\n", the line break
 // Qt's message boxes expect.
-const char* const overwrite_question =
-    "The programmed data is error !\nAre you sure overwrite it?";
+const char* const overwrite_question = "The programmed data is error !\nAre you sure overwrite it?";
 // Without the blank: the receive routines' own text is "Transmit Error !".
 const char* const write_failed = "Transmit Error!";
 const char* const write_success = "Transmit Success!";
@@ -51,15 +50,19 @@ std::string_view as_text(std::span<const uint8_t> bytes) {
 }
 
 bool names_model(std::span<const uint8_t> model) {
-    return model.size() >= model_name.size() && as_text(model).substr(0, 5) == model_name;
+    return model.size() >= model_name.size() &&
+           as_text(model).substr(0, model_name.size()) == model_name;
 }
 
 QString not_model_message() {
-    return "This pager is not " + QString::fromLatin1(model_name.data(), 5) + " !";
+    return "This pager is not " +
+           QString::fromLatin1(model_name.data(), qsizetype(model_name.size())) + " !";
 }
 
 /// A bank that passes its sum: the sum of its bytes equals its stored word.
-bool sum_matches(std::span<const uint8_t> bank) { return image_sum(bank) == stored_sum(bank); }
+bool sum_matches(std::span<const uint8_t> bank) {
+    return image_sum(bank) == stored_sum(bank);
+}
 
 }  // namespace
 
@@ -72,8 +75,8 @@ int first_difference(std::span<const uint8_t> received, const ConfigImage& image
     return -1;
 }
 
-PagerTransfers::PagerTransfers(ProgrammerLink link, AppState& state, Messages& messages,
-                               Pump& pump, TransferDisplay& display, TransferWindow& window)
+PagerTransfers::PagerTransfers(ProgrammerLink link, AppState& state, Messages& messages, Pump& pump,
+                               TransferDisplay& display, TransferWindow& window)
     : link_(std::move(link)),
       state_(state),
       image_(state.image),
@@ -85,7 +88,9 @@ PagerTransfers::PagerTransfers(ProgrammerLink link, AppState& state, Messages& m
     link_.set_progress([this] { display_.set_value(display_.value() + 1); });
 }
 
-int& PagerTransfers::link_error() { return link_.state().link_error; }
+int& PagerTransfers::link_error() {
+    return link_.state().link_error;
+}
 
 void PagerTransfers::begin_phase(const QString& label, int maximum) {
     display_.set_phase(label);
@@ -356,8 +361,7 @@ void PagerTransfers::lrcm_verify() {
     display_.set_value(bank_phase);
     // The trailer is not compared: the image's may not be computed yet.
     const bool whole = link_error() == 0 && int(got.size()) == bank_size;
-    const bool same =
-        whole && first_difference(std::span(got).first(trailer_start), image_, 0) < 0;
+    const bool same = whole && first_difference(std::span(got).first(trailer_start), image_, 0) < 0;
     stop(same ? verify_success : verify_error);
 }
 
