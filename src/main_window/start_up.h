@@ -25,8 +25,12 @@ signals:
     void shown();
 
 private:
+    void show_window();
+
     std::unique_ptr<FrmSplash> splash_;
     std::unique_ptr<Form1> form_;
+    bool loaded_ = false;
+    bool timer1_fired_ = false;
 };
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 // splash closing on the second.
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "main_window/about_window.h"
+#include "main_window/messages.h"
 #include "main_window/start_up.h"
 #include "support/recorders.h"
 
@@ -39,6 +42,61 @@ TEST(StartUp, SplashThenWindowThenTheSplashCloses) {
     EXPECT_EQ(state.image.text(0x3E1, 14), "VX420   V01.08");
     QTRY_VERIFY_WITH_TIMEOUT(!splash_window->isVisible(), 3000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+FrmSplash* find_splash() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<FrmSplash*>(w)) return s;
+    return nullptr;
+}
+
+// A user who reads a message of the load for longer than the splash's
+// first timer: the message returns only after that timer has fired.
+class SlowlyReadMessages : public RecordingMessages {
+public:
+    void show(const QString& text, MsgIcon icon) override {
+        RecordingMessages::show(text, icon);
+        FrmSplash* splash = find_splash();
+        ASSERT_TRUE(splash);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !splash->Timer1()->isActive(); }, 5000));
+    }
+};
+
+TEST(StartUp, TheWindowStillAppearsAfterAStartUpMessageOutlastsTheFirstTimer) {
+    QTemporaryDir dir;
+    AppState state;
+    state.app_path = dir.path();
+    QFile file(dir.filePath("default.tbl"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4106, '\0'));  // no model text: refused
+    file.close();
+    SlowlyReadMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start(state, {messages, dialogs, pump});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    FrmSplash* splash = find_splash();
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(splash->Timer1()->isActive());
+
+    QSignalSpy shown(&start, &StartUp::shown);
+    ASSERT_TRUE(shown.wait(3000));
+    EXPECT_TRUE(start.form().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 3000);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Messages, AMessageWithNoWindowToOwnItStaysAboveTheSplash) {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        flags = box->windowFlags();
+        box->close();
+    });
+    MessageBoxes().show("The [x] is not correct format, the file will discard !", MsgIcon::None);
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST(About, ShowsTheProgramAndClosesFromOkAndTheCloseBox) {
