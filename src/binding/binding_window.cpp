@@ -255,6 +255,8 @@ void init_ctl(Form1& form) {
         form.control("MEdtHC(0)")->setEnabled(checked(form, "chkHChar"));
         form.control("MEdtHC(1)")->setEnabled(checked(form, "chkTChar"));
     });
+
+    form.keep_write_mode_lock();
 }
 
 }  // namespace vx

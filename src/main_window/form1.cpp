@@ -247,6 +247,10 @@ void Form1::set_write_mode(bool write) {
     }
 }
 
+void Form1::keep_write_mode_lock() {
+    if (write_mode()) set_write_mode(true);
+}
+
 void Form1::run_pager_command(int kind) {
     park_focus();  // the field that had the focus checks and stores its entry
     state_.transfer_kind = kind;

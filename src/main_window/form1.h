@@ -90,6 +90,10 @@ public:
     bool pager_menu_enabled() const;
     /// Write mode selected (WriteOpt).
     bool write_mode() const;
+    /// In Write mode, locks the editors again: loading the image enables
+    /// some of them by their values (source prompts, battery levels, serial
+    /// output), which must not unlock them while Write mode is selected.
+    void keep_write_mode_lock();
     void select_page(const QString& page);
     /// Pager > Read (0), Write (1), Verfy (2).
     void run_pager_command(int kind);

@@ -95,6 +95,30 @@ TEST(Modes, WriteModeLocksTheEditorsButNotTheSliderOrTheHeaderFields) {
     EXPECT_FALSE(f.control("chkRTS")->isEnabled());
 }
 
+TEST(Modes, AWriteInWriteModeLeavesTheEditorsLocked) {
+    StartedWindow w;
+    Form1& f = w.form();
+    f.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    // An image whose loading enables controls by their values: a source
+    // prompt switched on, a rechargeable battery, serial output on with
+    // header characters.
+    w.image()[0x7C5] = 1;
+    w.image()[0x520] = 150;
+    w.image().set_bits(0x456, 2, 0, 1);
+    // The write reloads every control from the image afterwards.
+    QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
+    ASSERT_EQ(w.state.transfer_kind, 1);
+    for (const char* locked : {"txtPrompt(38)", "chkSource(38)", "cboBatLev(0)", "chkRchrg",
+                               "cboBaudRate", "chkTMBFMsg", "chkHChar", "chkCtl(107)", "txtFreq"})
+        EXPECT_FALSE(f.control(locked)->isEnabled()) << locked;
+    EXPECT_TRUE(f.control("Slider1")->isEnabled());
+    EXPECT_TRUE(f.control("MEdtHC(0)")->isEnabled() == w.check("chkHChar")->isChecked());
+
+    f.ctl<QRadioButton>("ModifyOpt")->setChecked(true);
+    for (const char* open : {"txtPrompt(38)", "cboBatLev(0)", "cboBaudRate", "chkHChar"})
+        EXPECT_TRUE(f.control(open)->isEnabled()) << open;
+}
+
 TEST(Modes, SpaceInWriteModeStartsAWriteEvenWithThePagerMenuOff) {
     StartedWindow w;
     Form1& f = w.form();
