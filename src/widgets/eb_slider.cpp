@@ -121,6 +121,9 @@ void EBSlider::mousePressEvent(QMouseEvent* e) {
 }
 
 bool EBSlider::eventFilter(QObject* watched, QEvent* e) {
+    // A press on the thumb only takes hold of it for dragging; left to
+    // itself it would reach the track's handler and reposition the thumb.
+    if (watched == thumb_ && e->type() == QEvent::MouseButtonPress) return true;
     if (watched == thumb_ && e->type() == QEvent::MouseMove) {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->buttons() & Qt::LeftButton) {

@@ -12,6 +12,7 @@ namespace vx {
 class Ncommand : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QFont Font READ font WRITE setFont)
     Q_PROPERTY(QColor UpColor READ UpColor WRITE setUpColor)
     Q_PROPERTY(QColor DnColor READ DnColor WRITE setDnColor)
     Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)

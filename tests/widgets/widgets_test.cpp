@@ -58,6 +58,26 @@ TEST_F(ContrastSlider, ClickingTheTrackPositionsTheThumbAndValue) {
     EXPECT_EQ(changed.count(), 3);
 }
 
+TEST_F(ContrastSlider, PressingTheThumbLeavesItWhereItIs) {
+    QSignalSpy changed(&slider, &EBSlider::Changed);
+    const int x = slider.thumb()->x();
+    // Near the thumb's right edge: as a track click this would centre the
+    // thumb there.
+    QTest::mouseClick(slider.thumb(), Qt::LeftButton, {}, QPoint(slider.thumb()->width() - 1, 5));
+    EXPECT_EQ(slider.thumb()->x(), x);
+    EXPECT_EQ(slider.Value(), 4);
+    EXPECT_EQ(changed.count(), 0);
+
+    // Dragging it still moves it: the mouse 35 pixels into the thumb puts
+    // it at 47 + 35 - 5 = 77 pixels, value 1155 / (1650 / 7) + 1 = 5.9 -> 6.
+    QTest::mousePress(slider.thumb(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(slider.thumb(), QPoint(35, 5));
+    QTest::mouseRelease(slider.thumb(), Qt::LeftButton, {}, QPoint(35, 5));
+    EXPECT_EQ(slider.thumb()->x(), 77);
+    EXPECT_EQ(slider.Value(), 6);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST(EBSlider, MinAndMaxKeepTheValueInsideWithoutChanged) {
     EBSlider s;
     s.resize(200, 20);
@@ -122,6 +142,18 @@ TEST(Ncommand, CaptionColoursAndDisabledClicks) {
     b.setEnabled(true);
     b.setUpColor(QColor(1, 2, 3));
     EXPECT_EQ(b.caption_color(), QColor(1, 2, 3));
+}
+
+TEST(Ncommand, PropertiesByTheirNamesWithTheirDefaults) {
+    Ncommand b;
+    EXPECT_EQ(b.property("Caption").toString(), "Ncommand");
+    EXPECT_EQ(b.property("UpColor").value<QColor>(), QColor(255, 255, 255));
+    EXPECT_EQ(b.property("DnColor").value<QColor>(), QColor(0, 0, 0));
+    EXPECT_TRUE(b.property("Enabled").toBool());
+    QFont f = b.property("Font").value<QFont>();
+    f.setPointSize(f.pointSize() + 7);
+    EXPECT_TRUE(b.setProperty("Font", f));
+    EXPECT_EQ(b.font().pointSize(), f.pointSize());
 }
 
 TEST(Ncommand, CaptionIsCentred) {
