@@ -2,12 +2,20 @@
 
 #include <QFocusEvent>
 #include <QObject>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <vector>
 
 namespace vx::events {
 
 namespace {
+
+// Set while a LostFocus handler runs. A field that refuses its entry takes
+// the focus back from the control the user moved to; that control did not
+// lose the focus to anything the user did, so its own LostFocus must not
+// run. Two refusing fields would otherwise take the focus from each other
+// for ever, one warning after another.
+bool leaving = false;
 
 class ControlEvents : public QObject {
 public:
@@ -33,8 +41,10 @@ protected:
                     for (auto& h : got_focus) h();
                 break;
             case QEvent::FocusOut:
-                if (counts(static_cast<QFocusEvent*>(e)))
+                if (counts(static_cast<QFocusEvent*>(e)) && !leaving) {
+                    const QScopedValueRollback<bool> guard(leaving, true);
                     for (auto& h : lost_focus) h();
+                }
                 break;
             case QEvent::KeyPress: {
                 auto* k = static_cast<QKeyEvent*>(e);
