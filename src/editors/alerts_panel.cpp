@@ -19,6 +19,12 @@
 
 namespace vx {
 
+namespace {
+// What the relay time and password boxes take from the keyboard.
+constexpr int relay_time_max_length = 4;
+constexpr int password_max_length = 4;
+}  // namespace
+
 AlertsPanel::AlertsPanel(Form1& form) : QObject(&form), form_(form) {
     connect(form.ctl<QPushButton>("cmdAlert"), &QPushButton::clicked, this,
             [this] { open_alert_lengths(); });
@@ -102,15 +108,20 @@ void AlertsPanel::connect_relay_time() {
 }
 
 void AlertsPanel::read_RlyTM() {
-    form_.ctl<QLineEdit>("txtRlyTM")
-        ->setText(QString::fromStdString(relay_time_text(form_.image())));
+    // A count beyond 9999 seconds (erased memory) shows whole, so that
+    // leaving the box refuses it rather than storing its first four digits.
+    show_stored_text(form_.ctl<QLineEdit>("txtRlyTM"),
+                     QString::fromStdString(relay_time_text(form_.image())), relay_time_max_length);
 }
 
 // Pager password --------------------------------------------------------------
 
 void AlertsPanel::connect_password() {
     auto* box = form_.ctl<QLineEdit>("txtPass");
-    events::on_got_focus(box, [box] { box->clear(); });
+    events::on_got_focus(box, [box] {
+        box->clear();
+        box->setMaxLength(password_max_length);  // after an erased password was shown
+    });
     park_on_enter(form_, box);
     events::on_key_up(box, [this, box](QKeyEvent&) {
         const EntryCheck check = check_password_entry(box->text().toStdString());
@@ -123,7 +134,8 @@ void AlertsPanel::connect_password() {
 }
 
 void AlertsPanel::read_pass() {
-    form_.ctl<QLineEdit>("txtPass")->setText(QString::fromStdString(password_text(form_.image())));
+    show_stored_text(form_.ctl<QLineEdit>("txtPass"),
+                     QString::fromStdString(password_text(form_.image())), password_max_length);
 }
 
 // Lockout, out of service, tone -----------------------------------------------
@@ -167,7 +179,14 @@ void AlertsPanel::menu_clicked() {
     const bool alert_off = off[6];
     form_.control("cboTone")->setVisible(alert_off);
     form_.control("Label_cboTone")->setVisible(alert_off);
-    if (!alert_off) form_.ctl<QComboBox>("cboTone")->setCurrentIndex(0);
+    if (alert_off) return;
+    // "Tone 1" and its code, also when the list shows it already over a
+    // code no entry carries (then selecting it would store nothing).
+    auto* tone = form_.ctl<QComboBox>("cboTone");
+    if (tone->currentIndex() == 0)
+        form_.image()[tone_address] = tone_codes[0];
+    else
+        tone->setCurrentIndex(0);
 }
 
 // Status panel ----------------------------------------------------------------

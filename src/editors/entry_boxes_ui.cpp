@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "main_window/control_events.h"
 #include "main_window/form1.h"
@@ -25,6 +26,11 @@ void select_all_on_focus(QLineEdit* box) {
             if (box->hasFocus()) box->selectAll();
         });
     });
+}
+
+void show_stored_text(QLineEdit* box, const QString& text, int typed_limit) {
+    box->setMaxLength(std::max(typed_limit, int(text.size())));
+    box->setText(text);
 }
 
 bool is_character_key(const QKeyEvent& e) {

@@ -34,6 +34,13 @@ void park_on_enter(Form1& form, QWidget* box);
 /// replaces it.
 void select_all_on_focus(QLineEdit* box);
 
+/// Shows a stored value whole. Qt would cut a text longer than the box's
+/// limit, and the box would then show (and on leaving store) a value the
+/// image does not hold; a longer stored value (erased memory) widens the
+/// limit instead, and a normal one sets it back to what the keyboard may
+/// type.
+void show_stored_text(QLineEdit* box, const QString& text, int typed_limit);
+
 /// A key that types a character (Backspace, Enter and control characters
 /// included), as opposed to Delete and the keys that move the cursor or the
 /// focus.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "editors/entry_boxes_ui.h"
 #include "editors/frequency.h"
 #include "editors/numeric_entry.h"
 #include "main_window/control_events.h"
@@ -24,7 +25,7 @@ FrequencyPanel::FrequencyPanel(Form1& form) : QObject(&form), form_(form) {
             [this] { on_channel_chosen(); });
 
     auto* box = form.ctl<QLineEdit>("txtFreq");
-    events::on_got_focus(box, [box] { box->selectAll(); });
+    select_all_on_focus(box);
     events::on_key_press(box, [this](QKeyEvent& e) {
         form_.state().entry_rejected = false;
         if (!events::is_enter(e)) return false;
@@ -115,8 +116,7 @@ void FrequencyPanel::read_freq() {
     auto* box = form_.ctl<QLineEdit>("txtFreq");
     const QString text = QString::fromStdString(stored_frequency_text(form_.image()));
     box->clear();
-    box->setMaxLength(std::max<int>(freq_max_length, text.size()));
-    box->setText(text);
+    show_stored_text(box, text, freq_max_length);
     read_pll();
 }
 

@@ -222,6 +222,24 @@ TEST(RelayTimeBox, FocusSelectsEmptyChangesNothingAndAFifthCharacterIsNotTaken) 
     EXPECT_EQ(w.image()[0xD81] * 256 + w.image()[0xD82], 1763);
 }
 
+TEST(RelayTimeBox, ACountBeyond9999SecondsShowsWholeAndIsNotStoredOnLeaving) {
+    StartedWindow w;
+    w.image()[0xD81] = 0xFF;  // erased: 65535 steps, 45875 seconds
+    w.image()[0xD82] = 0xFF;
+    w.form().init_ctl();
+    EXPECT_EQ(w.edit("txtRlyTM")->text(), "45875");
+    const ConfigImage before = w.image();
+    w.focus("txtRlyTM");
+    w.leave();
+    EXPECT_EQ(w.messages.last(), "Please insert a number between 0001 to 9999");
+    EXPECT_EQ(w.image(), before);
+    EXPECT_EQ(w.edit("txtRlyTM")->text(), "45875");
+    // A time typed over it is stored, and the box takes four characters again.
+    w.type_into("txtRlyTM", "8");
+    EXPECT_EQ(w.image()[0xD82], 11);
+    EXPECT_EQ(w.edit("txtRlyTM")->maxLength(), 4);
+}
+
 // Password -----------------------------------------------------------------------
 
 TEST(PasswordBox, EveryKeyStoresTheDigitsRightAligned) {
@@ -280,6 +298,19 @@ TEST(PasswordBox, LeavingWithoutTypingShowsTheStoredDigits) {
     EXPECT_EQ(w.image(), before);
 }
 
+TEST(PasswordBox, AnErasedPasswordShowsWholeAndTypingTakesFourDigits) {
+    StartedWindow w;
+    for (int a = 0x3B0; a <= 0x3B3; ++a) w.image()[a] = 0xFF;
+    w.form().init_ctl();
+    EXPECT_EQ(w.edit("txtPass")->text(), "255255255255");
+    w.focus("txtPass");
+    QTest::keyClicks(w.edit("txtPass"), "12345");
+    EXPECT_EQ(w.edit("txtPass")->text(), "1234");
+    w.leave();
+    EXPECT_EQ(w.edit("txtPass")->text(), "1234");
+    EXPECT_TRUE(w.messages.shown.empty());
+}
+
 // Lockout, out of service --------------------------------------------------------
 
 TEST(LockoutLists, StoreTheirBits) {
@@ -333,6 +364,15 @@ TEST(PagerMenuBoxes, SetAlertOffOffersTheToneList) {
     w.check("chkMenu(6)")->click();
     EXPECT_TRUE(w.list("cboTone")->isHidden());
     EXPECT_TRUE(w.form().control("Label_cboTone")->isHidden());
+    EXPECT_EQ(w.list("cboTone")->currentText(), "Tone 1");
+    EXPECT_EQ(w.image()[0x02E], 1);
+
+    // The list already on "Tone 1" over a code no entry carries (a loaded
+    // image): hiding it still leaves the pager on tone 1.
+    w.image()[0x02E] = 0x30;
+    w.form().init_ctl();
+    w.check("chkMenu(6)")->click();
+    w.check("chkMenu(6)")->click();
     EXPECT_EQ(w.list("cboTone")->currentText(), "Tone 1");
     EXPECT_EQ(w.image()[0x02E], 1);
 }

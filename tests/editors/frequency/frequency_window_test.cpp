@@ -95,6 +95,12 @@ TEST(FrequencyWindow, GettingTheFocusSelectsTheWholeEntry) {
     StartedWindow w;
     w.focus("txtFreq");
     EXPECT_EQ(w.edit("txtFreq")->selectedText(), "4540000");
+    // Clicked into with the mouse too, so that typing replaces the entry.
+    w.leave();
+    QTest::mouseClick(w.edit("txtFreq"), Qt::LeftButton, {}, QPoint(4, 8));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.edit("txtFreq")->hasFocus());
+    EXPECT_EQ(w.edit("txtFreq")->selectedText(), "4540000");
 }
 
 TEST(FrequencyWindow, EmptyBoxPutsTheStoredFrequencyBackSilently) {
