@@ -102,6 +102,10 @@ void AlertsPanel::connect_relay_time() {
         const EntryCheck check = check_relay_time_entry(box->text().toStdString());
         if (check.is_empty()) return;
         if (check.is_refused()) return refuse(box, check.message, &AlertsPanel::read_RlyTM);
+        // The seconds shown are rounded: passing through the box without
+        // editing it keeps the stored count (12 steps show as 0008 but 8
+        // seconds would store 11).
+        if (!box->isModified()) return;
         store_relay_count(form_.image(), static_cast<uint16_t>(check.value));
         read_RlyTM();
     });

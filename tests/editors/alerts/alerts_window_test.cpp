@@ -185,6 +185,19 @@ TEST(RelayTimeBox, StoresStepsAndShowsSeconds) {
     }
 }
 
+TEST(RelayTimeBox, PassingThroughKeepsTheStoredCountAndRetypingStoresIt) {
+    StartedWindow w;  // count 12, shown as 0008
+    w.focus("txtRlyTM");
+    w.leave();
+    w.focus("txtRlyTM");
+    QTest::keyClick(w.edit("txtRlyTM"), Qt::Key_Return);
+    EXPECT_EQ(w.image()[0xD82], 12);
+    EXPECT_EQ(w.edit("txtRlyTM")->text(), "0008");
+    w.type_into("txtRlyTM", "0008");
+    EXPECT_EQ(w.image()[0xD82], 11);
+    EXPECT_EQ(w.edit("txtRlyTM")->text(), "0008");
+}
+
 TEST(RelayTimeBox, RefusalsShowTheStoredTimeAgain) {
     const struct {
         const char* typed;
