@@ -37,12 +37,12 @@ int overhead(const QLineEdit* field) {
     return field->width() - r.width() + m.left() + m.right() + 2 * line_edit_inner_margin;
 }
 
-int limit_of(const QLineEdit* field) {
+}  // namespace
+
+int prompt_limit(const QLineEdit* field) {
     const QVariant v = field->property(limit_property);
     return v.isValid() ? v.toInt() : field->maxLength();
 }
-
-}  // namespace
 
 int prompt_text_area_width(const QLineEdit* field) { return field->width() - overhead(field); }
 
@@ -62,7 +62,7 @@ void size_prompt_field(QLineEdit* field, bool bold, int limit, int blanks) {
 }
 
 void show_prompt_text(QLineEdit* field, const QString& text) {
-    const int limit = limit_of(field);
+    const int limit = prompt_limit(field);
     if (text.size() > field->maxLength()) field->setMaxLength(int(text.size()));
     field->setText(text);
     field->setMaxLength(std::max(limit, int(text.size())));

@@ -10,6 +10,9 @@ namespace vx {
 
 /// Sets the number of characters the user can type into the field.
 void set_prompt_limit(QLineEdit* field, int limit);
+/// The field's length limit as the program set it (the field's own maximum
+/// length stands higher while it shows an over-long record).
+int prompt_limit(const QLineEdit* field);
 /// Sets the field's font weight, its length limit and a width that shows
 /// exactly `blanks` characters of its font inside its frame.
 void size_prompt_field(QLineEdit* field, bool bold, int limit, int blanks);

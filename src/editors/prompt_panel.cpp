@@ -154,7 +154,7 @@ void PromptPanel::align(int button_index, Align how) {
     // aligned either: its text would change without ever being stored.
     if (!f->isEnabled()) return;
     show_prompt_text(f, pc_bytes_to_text(align_text(text_to_pc_bytes(f->text()), how,
-                                                    f->maxLength())));
+                                                    prompt_limit(f))));
     // Centring also runs while the window loads, before it can take the focus.
     if (how != Align::Center || form_.state().window_ready) f->setFocus(Qt::OtherFocusReason);
 }

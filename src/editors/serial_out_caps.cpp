@@ -89,6 +89,13 @@ CapEdit blank_selection(std::string_view shown, int sel_start, int sel_length) {
     return {s, sel_start};
 }
 
+// Where typing goes on after the last digit of the box (0 when it has none).
+int after_last_digit(std::string_view shown) {
+    int at = int(std::min<size_t>(shown.size(), size_t(shown_length)));
+    while (at > 0 && (shown[size_t(at - 1)] == '_' || separator_at(at - 1))) --at;
+    return at;
+}
+
 }  // namespace
 
 std::string cap_groups_text(std::string_view digits) {
@@ -106,6 +113,10 @@ std::string cap_groups_text(std::string_view digits) {
 CapEdit cap_type(std::string_view shown, int cursor, int sel_start, int sel_length, char digit) {
     CapEdit e = sel_length > 0 ? blank_selection(shown, sel_start, sel_length)
                                : CapEdit{std::string(shown), cursor};
+    // A click behind the groups leaves the cursor past the last one, where
+    // no digit fits: the digit goes after the digits already typed instead
+    // of being lost without a word.
+    if (e.cursor >= shown_length) e.cursor = after_last_digit(e.shown);
     if (e.cursor < shown_length && separator_at(e.cursor)) ++e.cursor;
     if (e.cursor >= shown_length || e.cursor >= int(e.shown.size())) return e;
     e.shown[e.cursor++] = digit;

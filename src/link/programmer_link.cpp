@@ -145,7 +145,13 @@ std::vector<uint8_t> ProgrammerLink::read_block(int32_t address, uint16_t count)
     send_frame(vx::read_block, address, count, 0);
     std::vector<uint8_t> reply;
     int n = 0;
-    if (!read_reply(reply, n, reply_capacity(count))) n = int(reply.size());
+    if (!read_reply(reply, n, reply_capacity(count))) {
+        // A port that is no longer open gives no reply and leaves the flag
+        // alone; the exchange has still failed, and the caller, which only
+        // looks at the flag, must not take the empty buffer for the data.
+        state_.link_error = -1;
+        n = int(reply.size());
+    }
     unstuff_reply(reply, n);
     if (int(reply.size()) <= reply_data_at) return {};
     const int available = std::min<int>(count, int(reply.size()) - reply_data_at);

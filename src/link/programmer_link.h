@@ -76,7 +76,8 @@ public:
 
     /// The read exchange: a read_block request, its reply, un-stuffed; the
     /// data from offset 14 is returned (at most count bytes). When link_error
-    /// is set afterwards the reply was lost; the bytes are what had arrived.
+    /// is set afterwards the reply was lost (on a port that is not open it is
+    /// set too, without a message); the bytes are what had arrived.
     std::vector<uint8_t> read_block(int32_t address, uint16_t count);
 
     /// 0x0D 0x0D 0x03 in one write: wakes the box before a link test.

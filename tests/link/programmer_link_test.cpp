@@ -201,6 +201,18 @@ TEST(ReadExchange, ALostReplyIsReportedWithWhatArrived) {
     }
 }
 
+TEST(ReadExchange, APortClosedUnderneathFailsTheExchangeSilently) {
+    // The receive itself leaves the flag alone on a closed port, but the
+    // exchange got nothing: the caller must not read an empty bank as data.
+    SimLink l;
+    ASSERT_TRUE(l.link.link_programmer());
+    l.port.close();
+    const Bytes got = l.link.read_block(type_text_at, 16);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(l.state.link_error, -1);
+    EXPECT_TRUE(l.messages.shown.empty());
+}
+
 TEST(ProgressSteps, OncePerByteOnTheWire) {
     SimLink l;
     int steps = 0;

@@ -409,10 +409,11 @@ TEST(OverlongRecord, IsShownWholeAndNeverCutBehindTheUsersBack) {
     EXPECT_EQ(w.image(), before);
     EXPECT_EQ(w.edit(prompt(1))->text().size(), 6 + 25);
 
-    // Centring keeps every character and stays refused.
+    // Centring keeps every character and stays refused. It centres in the
+    // field's limit of 21, which 25 characters already overfill: no blanks.
     const QString shown = w.edit(prompt(1))->text();
     click(w, "optCenter(0)");
-    EXPECT_EQ(w.edit(prompt(1))->text().trimmed(), shown.trimmed());
+    EXPECT_EQ(w.edit(prompt(1))->text(), shown.trimmed());
     w.leave();
     EXPECT_EQ(w.image(), before);
     // A window resize, which sizes the fields again, does not cut it either.

@@ -191,7 +191,17 @@ TEST(HeaderTrailer, EditingKeepsTheGroups) {
          3},
         {"digit on a separator", cap_type(two, 2, 2, 0, 'C'), shown({"1B", "C0"}), 4},
         {"digit over a selection", cap_type(two, 5, 0, 5, 'F'), shown({"F_", "__"}), 1},
-        {"digit at the end", cap_type(shown({}), 62, 62, 0, '1'), shown({}), 62},
+        // Behind the last group (a click past the text) the digit follows
+        // the digits already there; a full box takes no more.
+        {"digit at the end of an empty box", cap_type(shown({}), 62, 62, 0, '1'), shown({"1_"}),
+         1},
+        {"digit at the end after a half group", cap_type(shown({"1B", "4_"}), 62, 62, 0, '7'),
+         shown({"1B", "47"}), 6},
+        {"digit at the end after whole groups", cap_type(two, 62, 62, 0, '7'),
+         shown({"1B", "40", "7_"}), 7},
+        {"digit at the end of a full box", cap_type(cap_groups_text(std::string(42, 'A')), 62, 62,
+                                                    0, '1'),
+         cap_groups_text(std::string(42, 'A')), 62},
         {"last digit", cap_type(shown({}), 61, 61, 0, '1'), shown({}).replace(61, 1, "1"), 62},
         {"backspace", cap_backspace(two, 5, 5, 0), shown({"1B", "4_"}), 4},
         {"backspace over a separator", cap_backspace(two, 3, 3, 0), shown({"1_", "40"}), 1},

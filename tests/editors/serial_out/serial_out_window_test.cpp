@@ -292,6 +292,23 @@ TEST(HeaderTrailer, OneDigitGroupAndAllGroups) {
     EXPECT_EQ(w.edit("MEdtHC(0)")->displayText(), shown);
 }
 
+TEST(HeaderTrailer, TypingBehindTheGroupsAddsToTheBytes) {
+    // A click into the wide box behind its text puts the cursor after the
+    // last group; what is typed there must not vanish.
+    SerialWindow w;
+    w.check("chkHChar")->click();
+    w.type_groups("MEdtHC(0)", "1b");
+    auto* box = w.edit("MEdtHC(0)");
+    w.focus("MEdtHC(0)");
+    box->end(false);
+    QTest::keyClicks(box, "0d");
+    w.leave();
+    EXPECT_EQ(w.image()[0xD8E], 2);
+    EXPECT_EQ(w.image()[0xD90], 0x0D);
+    EXPECT_EQ(box->displayText(), groups("1B;0D"));
+    EXPECT_TRUE(w.messages.shown.empty());
+}
+
 TEST(HeaderTrailer, AGapIsRefusedAndCutOffOnLeaving) {
     SerialWindow w;
     w.check("chkHChar")->click();
