@@ -108,8 +108,8 @@ void PageBuilder::bound_controls(const QString& container_name) {
 }
 
 QString prompt_label_text(const QString& name) {
-    // Name, a blank, dashes to a fixed width, and the arrow.
-    const int width = 19;
+    // Name, a blank, dashes to a fixed width, and the arrow: "DELETE --------->".
+    const int width = 17;
     const int dashes = std::max(1, width - int(name.size()) - 2);
     return name + " " + QString(dashes, '-') + ">";
 }

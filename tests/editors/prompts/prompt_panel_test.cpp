@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +95,19 @@ TEST(PromptPages, StartInEnglishWithTheLargeLogoShownAndSourcePromptsOff) {
         EXPECT_FALSE(w.check(QString("chkSource(%1)").arg(i))->isEnabled()) << i;
     }
     EXPECT_EQ(w.form().prompts().current_prompt(), 0);
+}
+
+TEST(PromptPages, EachFieldIsNamedBesideIt) {
+    StartedWindow w;
+    const std::pair<int, QString> labels[] = {
+        {0, "Power Up Logo"},           {1, "NO PAGES ------->"},
+        {6, "DELETE ALL ----->"},       {17, "MESSAGE DELETE ? ->"},
+        {23, "START    END --->"},      {32, "HISTORY SET ---->"},
+        {65, "FLASH ONLY ----->"},      {68, "CHARGING ------->"},
+        {33, "Cap#1 Fun.Bit A"},        {64, "Cap#8 Fun.Bit D"},
+    };
+    for (const auto& [i, text] : labels)
+        EXPECT_EQ(w.ctl<QLabel>(QString("lblPrompt(%1)").arg(i))->text(), text) << i;
 }
 
 struct Typed {
