@@ -79,8 +79,16 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
     programmer_ = new ProgrammerPanel(*this);
     connect_generic_handlers(*this);
 
+    // The link test lets window events run while it waits for the box, so a
+    // second click (a double click) would start a second test on the port
+    // the first one holds open, and report a working box as missing.
     connect(ctl<QPushButton>("Command1"), &QPushButton::clicked, this,
-            [this] { programmer_->link_clicked(); });
+            [this, testing = false]() mutable {
+                if (testing) return;
+                testing = true;
+                programmer_->link_clicked();
+                testing = false;
+            });
     connect(back_, &TiledBackground::resized, this, [this] { apply_proportional_layout(); });
     qApp->installEventFilter(this);
 

@@ -229,6 +229,39 @@ TEST_F(Connection, LinkAfterASuccessTestsThePortAgainFirst) {
     EXPECT_TRUE(w.form().pager_menu_enabled());
 }
 
+TEST_F(Connection, AClickOnLinkWhileItTestsTheLinkIsIgnored) {
+    // An impatient double click: the second click comes while the first one
+    // waits out the box's second after the preamble. Taken as a second test,
+    // it would find the port busy and tell of a broken connection.
+    click_link([&](Form3& d) { click(d, "Command2"); });
+    ASSERT_TRUE(w.form().pager_menu_enabled());
+    w.messages.clear();
+    auto* link = w.ctl<QPushButton>("Command1");
+    bool clicked_again = false;
+    w.pump.on_events = [&] {
+        if (clicked_again) return;
+        clicked_again = true;
+        link->click();
+    };
+    int dialogs = 0;  // a connection dialog has no business here: closed at once
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<Form3*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        ++dialogs;
+        d->reject();
+    });
+    watch.start();
+    link->click();
+    w.pump.on_events = nullptr;
+    EXPECT_TRUE(clicked_again);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(w.messages.texts(), QStringList{"Connection Success !"});
+    EXPECT_EQ(link_tests(), 2);
+    EXPECT_FALSE(box().is_open());
+}
+
 TEST_F(Connection, TheSimulatedPagerHoldsTheWindowsImage) {
     const ConfigImage& image = w.image();
     for (int b = 0; b < 2; ++b) {
