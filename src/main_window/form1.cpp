@@ -79,16 +79,8 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
     programmer_ = new ProgrammerPanel(*this);
     connect_generic_handlers(*this);
 
-    // The link test lets window events run while it waits for the box, so a
-    // second click (a double click) would start a second test on the port
-    // the first one holds open, and report a working box as missing.
     connect(ctl<QPushButton>("Command1"), &QPushButton::clicked, this,
-            [this, testing = false]() mutable {
-                if (testing) return;
-                testing = true;
-                programmer_->link_clicked();
-                testing = false;
-            });
+            [this] { run_link_operation([this] { programmer_->link_clicked(); }); });
     connect(back_, &TiledBackground::resized, this, [this] { apply_proportional_layout(); });
     qApp->installEventFilter(this);
 
@@ -221,7 +213,7 @@ void Form1::build_menus() {
         about.exec();
     });
     connect(action("mnuFirmware"), &QAction::triggered, this,
-            [this] { programmer_->check_firmware(); });
+            [this] { run_link_operation([this] { programmer_->check_firmware(); }); });
     set_pager_menu_enabled(false);
 }
 
@@ -259,23 +251,40 @@ void Form1::keep_write_mode_lock() {
     if (write_mode()) set_write_mode(true);
 }
 
+void Form1::run_link_operation(const std::function<void()>& operation) {
+    // The link test, the firmware query and the transfers let window events
+    // run while they wait for the box, so a second click or key (a double
+    // click on Link, F3 during a link test) would start a second exchange on
+    // the port the first one holds open and report a working box as missing.
+    // One exchange at a time; the others are ignored.
+    if (link_busy_) return;
+    link_busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{link_busy_};
+    operation();
+}
+
 void Form1::run_pager_command(int kind) {
-    park_focus();  // the field that had the focus checks and stores its entry
-    state_.transfer_kind = kind;
-    pump().process_events();
-    if (state_.entry_rejected) {
-        state_.entry_rejected = false;
-        return;
-    }
-    if (kind == 0) {
+    run_link_operation([this, kind] {
+        park_focus();  // the field that had the focus checks and stores its entry
+        state_.transfer_kind = kind;
+        pump().process_events();
+        if (state_.entry_rejected) {
+            state_.entry_rejected = false;
+            return;
+        }
+        if (kind == 0) {
+            programmer_->show_transfer_dialog();
+            return;
+        }
+        // The pager shows its own national characters: convert around the transfer.
+        to_pager_charset(image());
         programmer_->show_transfer_dialog();
-        return;
-    }
-    // The pager shows its own national characters: convert around the transfer.
-    to_pager_charset(image());
-    programmer_->show_transfer_dialog();
-    to_pc_charset(image());
-    if (kind == 1) init_ctl();  // a write may have raised capcodes
+        to_pc_charset(image());
+        if (kind == 1) init_ctl();  // a write may have raised capcodes
+    });
 }
 
 void Form1::init_ctl() { vx::init_ctl(*this); }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     void select_page(const QString& page);
     /// Pager > Read (0), Write (1), Verfy (2).
     void run_pager_command(int kind);
+    /// Runs an exchange with the programmer unless one is already running.
+    void run_link_operation(const std::function<void()>& operation);
+    bool link_busy() const { return link_busy_; }
 
     // Window building, used by the page builders. Each control gets its
     // objectName, its design place, and a place in the control order.
@@ -130,6 +134,7 @@ private:
     TiledBackground* back_ = nullptr;
     QSize design_client_size_;
     bool layout_recorded_ = false;
+    bool link_busy_ = false;
 
     FrequencyPanel* frequency_ = nullptr;
     CapcodePanel* capcodes_ = nullptr;

@@ -181,3 +181,30 @@ TEST(Pages, AButtonBringsItsPageToTheFrontAndHidesItself) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST(LinkOperations, OneExchangeWithTheBoxAtATime) {
+    StartedWindow w;
+    Form1& f = w.form();
+    f.set_pager_menu_enabled(true);
+    w.state.transfer_kind = 5;
+    int inner_runs = 0;
+    f.run_link_operation([&] {
+        EXPECT_TRUE(f.link_busy());
+        // A key or click that arrives while the box is busy starts nothing.
+        QTest::keyClick(&f, Qt::Key_F3);
+        f.run_pager_command(1);
+        f.run_link_operation([&] { ++inner_runs; });
+    });
+    EXPECT_EQ(w.state.transfer_kind, 5);
+    EXPECT_EQ(inner_runs, 0);
+    EXPECT_FALSE(f.link_busy());
+    // Once the exchange is over, commands run again.
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(w.state.transfer_kind, 0);
+}
+
+}  // namespace
+}  // namespace vx::test
