@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "main_window/form1.h"
+#include "widgets/dialog_look.h"
 #include "widgets/ncommand.h"
 
 namespace vx {
@@ -18,19 +17,6 @@ namespace {
 
 /// The bar's maximum before the first operation sets its own.
 constexpr int design_maximum = 76;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect at, int point_size,
-              bool bold) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(at);
-    QFont f = l->font();
-    f.setPointSize(point_size);
-    f.setBold(bold);
-    l->setFont(f);
-    l->setStyleSheet("color: white; background: transparent;");
-    return l;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect at) {
     auto* b = new QPushButton(text, parent);
@@ -49,8 +35,8 @@ Form2::Form2(Form1& form, ProgrammerLink link, TransferWindow& window)
     setModal(true);
     setFixedSize(440, 216);
 
-    Label2_ = label(this, "Label2", "Pager Program", {14, 8, 300, 24}, 11, true);
-    Label1_ = label(this, "Label1", "", {24, 44, 392, 36}, 16, true);
+    Label2_ = dialog_label(this, "Label2", "Pager Program", {14, 8, 300, 24}, 11, true);
+    Label1_ = dialog_label(this, "Label1", "", {24, 44, 392, 36}, 16, true);
 
     PB1_ = new QProgressBar(this);
     PB1_->setObjectName("PB1");
@@ -60,8 +46,8 @@ Form2::Form2(Form1& form, ProgrammerLink link, TransferWindow& window)
     PB1_->setValue(0);
     set_fill(BarFill::Purple);
 
-    lblAuto1_ = label(this, "lblAuto1", " 1st capcode : ", {24, 124, 260, 22}, 10, false);
-    lblAuto2_ = label(this, "lblAuto2", " 2nd capcode : ", {24, 148, 260, 22}, 10, false);
+    lblAuto1_ = dialog_label(this, "lblAuto1", " 1st capcode : ", {24, 124, 260, 22}, 10, false);
+    lblAuto2_ = dialog_label(this, "lblAuto2", " 2nd capcode : ", {24, 148, 260, 22}, 10, false);
     lblAuto1_->hide();
     lblAuto2_->hide();
 
@@ -182,15 +168,6 @@ void Form2::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void Form2::paintEvent(QPaintEvent*) {
-    // The stretched background picture: a deep blue gradient.
-    QPainter p(this);
-    QLinearGradient g(0, 0, width(), height());
-    g.setColorAt(0, QColor(20, 45, 95));
-    g.setColorAt(1, QColor(60, 110, 170));
-    p.fillRect(rect(), g);
-    p.setPen(QColor(150, 180, 220));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
+void Form2::paintEvent(QPaintEvent*) { paint_dialog_background(this); }
 
 }  // namespace vx

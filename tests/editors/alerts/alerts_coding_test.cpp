@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/entry_cases.h"
+
 #include "editors/alerts.h"
 #include "editors/pager_options.h"
 #include "editors/pager_password.h"
@@ -165,29 +167,10 @@ TEST(RelayTime, SecondsAndSteps) {
     EXPECT_EQ(relay_time_text(image), "0008");
 }
 
-struct EntryCase {
-    const char* text;
-    EntryCheck::Kind kind;
-    int32_t value;
-    const char* message;
-};
-
-void check_entries(EntryCheck (*check)(std::string_view), std::initializer_list<EntryCase> cases) {
-    for (const auto& c : cases) {
-        const EntryCheck r = check(c.text);
-        EXPECT_EQ(r.kind, c.kind) << c.text;
-        if (r.is_accepted()) {
-            EXPECT_EQ(r.value, c.value) << c.text;
-        }
-        if (r.is_refused()) {
-            EXPECT_STREQ(r.message, c.message) << c.text;
-        }
-    }
-}
-
-constexpr auto Empty = EntryCheck::Kind::Empty;
-constexpr auto Accepted = EntryCheck::Kind::Accepted;
-constexpr auto Refused = EntryCheck::Kind::Refused;
+using test::check_entries;
+using test::Empty;
+using test::Accepted;
+using test::Refused;
 
 TEST(RelayTime, EntryCheck) {
     const char* range = "Please insert a number between 0001 to 9999";

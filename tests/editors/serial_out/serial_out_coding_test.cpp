@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/entry_cases.h"
+
 #include "editors/serial_out.h"
 #include "editors/serial_out_caps.h"
 
@@ -53,29 +55,10 @@ TEST(SerialLine, HexadecimalTexts) {
     EXPECT_EQ(hex_byte_text(0xFF), "FF");
 }
 
-struct EntryCase {
-    const char* text;
-    EntryCheck::Kind kind;
-    int32_t value;
-    const char* message;
-};
-
-void check_entries(EntryCheck (*check)(std::string_view), std::initializer_list<EntryCase> cases) {
-    for (const auto& c : cases) {
-        const EntryCheck r = check(c.text);
-        EXPECT_EQ(r.kind, c.kind) << c.text;
-        if (r.is_accepted()) {
-            EXPECT_EQ(r.value, c.value) << c.text;
-        }
-        if (r.is_refused()) {
-            EXPECT_STREQ(r.message, c.message) << c.text;
-        }
-    }
-}
-
-constexpr auto Empty = EntryCheck::Kind::Empty;
-constexpr auto Accepted = EntryCheck::Kind::Accepted;
-constexpr auto Refused = EntryCheck::Kind::Refused;
+using test::check_entries;
+using test::Empty;
+using test::Accepted;
+using test::Refused;
 
 TEST(SerialLine, EndingCodeEntry) {
     const char* range = "Please input a number between 0 to Hex(7F) !";
