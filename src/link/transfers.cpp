@@ -21,9 +21,10 @@ const char* const read_error = "Read Error!";
 const char* const not_pocsag = "This pager is not POCSAG !";
 const char* const read_success = "Read Sucess!";
 const char* const cannot_confirm = "Data Can not be confirmed ! Are you sure to copy it ?";
-// The two lines of the question are joined by a bare "\n", the line break
-// Qt's message boxes expect.
-const char* const overwrite_question = "The programmed data is error !\nAre you sure overwrite it?";
+// The two lines of the question are joined by CR LF, as the question has
+// always read; the message box shows them as two lines.
+const char* const overwrite_question =
+    "The programmed data is error !\r\nAre you sure overwrite it?";
 // Without the blank: the receive routines' own text is "Transmit Error !".
 const char* const write_failed = "Transmit Error!";
 const char* const write_success = "Transmit Success!";

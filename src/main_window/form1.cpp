@@ -377,9 +377,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
             }
         return QMainWindow::eventFilter(watched, e);
     }
-    // The window sees keys first: in Write mode the space bar writes.
-    if (k->key() == Qt::Key_Space && write_mode() && !k->isAutoRepeat()) {
-        run_pager_command(1);
+    // The window sees keys first: in Write mode the space bar writes. A held
+    // bar writes once, and its repeats are swallowed too, so that they reach
+    // no field the mode leaves open (the serial header and trailer).
+    if (k->key() == Qt::Key_Space && write_mode()) {
+        if (!k->isAutoRepeat()) run_pager_command(1);
         return true;
     }
     return QMainWindow::eventFilter(watched, e);

@@ -1,6 +1,7 @@
 // Proportional layout, Modify and Write modes, menus and the space key.
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -131,6 +132,25 @@ TEST(Modes, SpaceInWriteModeStartsAWriteEvenWithThePagerMenuOff) {
     w.state.transfer_kind = 0;
     QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
     EXPECT_EQ(w.state.transfer_kind, 0);
+}
+
+TEST(Modes, AHeldSpaceInWriteModeWritesOnceAndTypesNothing) {
+    StartedWindow w;
+    Form1& f = w.form();
+    // The header field stays open in Write mode.
+    w.check("chkCtl(107)")->setChecked(true);
+    w.check("chkHChar")->setChecked(true);
+    f.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    auto* header = w.edit("MEdtHC(0)");
+    ASSERT_TRUE(header->isEnabled());
+    header->setFocus(Qt::OtherFocusReason);
+    const QString before = header->text();
+    w.state.transfer_kind = 0;
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(header, &repeat);
+    EXPECT_EQ(w.state.transfer_kind, 0);  // a repeat starts no write
+    EXPECT_EQ(header->text(), before);
+    EXPECT_TRUE(w.messages.shown.empty());
 }
 
 TEST(Menus, PagerItemsAndKeysFollowThePagerMenu) {

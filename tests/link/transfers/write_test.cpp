@@ -96,7 +96,7 @@ TEST(Write, TheBankStillValidIsRewrittenLast) {
         r.transfers.lrcm_write();
         EXPECT_EQ(r.erased(), c.order);
         QStringList want;
-        if (c.question) want << "The programmed data is error !\nAre you sure overwrite it?";
+        if (c.question) want << "The programmed data is error !\r\nAre you sure overwrite it?";
         want << "Transmit Success!";
         EXPECT_EQ(r.messages.texts(), want);
         EXPECT_TRUE(bank_holds(r.box.bank(0), r.state.image));
@@ -184,7 +184,7 @@ TEST(Write, RefusalsAndFailuresBeforeTheFirstErase) {
         // A lost trailer counts as invalid (the question comes); the flag it
         // leaves stops the write at the type text.
         {"trailer lost", [](auto& b) { b.add_fault({SimAnswer::Silent, 18, 0, 1}); },
-         {"Transmit Error !", "The programmed data is error !\nAre you sure overwrite it?",
+         {"Transmit Error !", "The programmed data is error !\r\nAre you sure overwrite it?",
           "Read Error!"},
          false},
     };
