@@ -36,15 +36,19 @@ int charset_code_of(const ConfigImage& image) { return image.get_bits(0x03A, 0, 
 // length bytes are numbers: an attribute such as 0x23 or 0x40 is also a map
 // code, and passing it through the map after a read would turn it into a
 // letter whose low bits the field then shows as blanks.
+template <class Visit>
+void for_each_character_byte(Visit visit) {
+    for (const Range& r : converted_ranges)
+        for (int record = r.first; record + prompt_record_size - 1 <= r.last;
+             record += prompt_record_size)
+            for (int a = record + 2; a < record + prompt_record_size; ++a) visit(a);
+}
+
 template <class Map>
 void convert_records(ConfigImage& image, Map map) {
     const int code = charset_code_of(image);
     if (national_pairs(code).empty()) return;
-    for (const Range& r : converted_ranges)
-        for (int record = r.first; record + prompt_record_size - 1 <= r.last;
-             record += prompt_record_size)
-            for (int a = record + 2; a < record + prompt_record_size; ++a)
-                image[a] = map(code, image[a]);
+    for_each_character_byte([&](int a) { image[a] = map(code, image[a]); });
 }
 
 }  // namespace
@@ -86,6 +90,10 @@ void to_pager_charset(ConfigImage& image) {
 
 void to_pc_charset(ConfigImage& image) {
     convert_records(image, [](int m, uint8_t c) { return to_pc_char(m, c); });
+}
+
+void restore_prompt_characters(ConfigImage& image, const ConfigImage& original) {
+    for_each_character_byte([&](int a) { image[a] = original[a]; });
 }
 
 }  // namespace vx

@@ -34,5 +34,10 @@ uint8_t to_pc_char(const ConfigImage& image, uint8_t code);
 /// ranges (0x100..0x36B, 0x3B8..0x3DF, 0x540..0x7BF) in place.
 void to_pager_charset(ConfigImage& image);
 void to_pc_charset(ConfigImage& image);
+/// Puts back the character bytes of the converted ranges from original.
+/// After a write or verify this undoes to_pager_charset exactly, where
+/// to_pc_charset would turn an ASCII character that shares its code with a
+/// national letter ("[" and "Ä" in German) into that letter.
+void restore_prompt_characters(ConfigImage& image, const ConfigImage& original);
 
 }  // namespace vx

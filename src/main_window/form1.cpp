@@ -279,10 +279,14 @@ void Form1::run_pager_command(int kind) {
             programmer_->show_transfer_dialog();
             return;
         }
-        // The pager shows its own national characters: convert around the transfer.
+        // The pager shows its own national characters: convert for the
+        // transfer, then give the window back exactly the characters it had
+        // (converting back would turn an ASCII character that shares its code
+        // with a national letter into that letter without the user's doing).
+        const ConfigImage typed = image();
         to_pager_charset(image());
         programmer_->show_transfer_dialog();
-        to_pc_charset(image());
+        restore_prompt_characters(image(), typed);
         if (kind == 1) init_ctl();  // a write may have raised capcodes
     });
 }

@@ -228,3 +228,25 @@ TEST(LinkOperations, OneExchangeWithTheBoxAtATime) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST(PagerCommands, AWriteOrVerifyGivesThePromptsBackAsTyped) {
+    StartedWindow w;
+    Form1& f = w.form();
+    f.set_pager_menu_enabled(true);
+    w.list("cboLng")->setCurrentIndex(3);  // German: "[" and "Ä" share the pager's 0x5B
+    ConfigImage& image = w.image();
+    const uint8_t text[] = {'[', 0xC4, '@', 0xA7};
+    image.copy_in(0x116, text);
+    image[0x115] = 4;
+    const ConfigImage before = image;
+    for (int kind : {2, 1}) {
+        f.run_pager_command(kind);  // no programmer: the transfer stops at once
+        for (int a = 0x114; a < 0x128; ++a) EXPECT_EQ(int(image[a]), int(before[a])) << kind << " " << a;
+    }
+}
+
+}  // namespace
+}  // namespace vx::test
