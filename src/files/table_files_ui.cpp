@@ -68,7 +68,7 @@ void TableFiles::SaveAs() {
         if (path.isEmpty()) return;  // cancelled
         if (QFile::exists(path) &&
             !form_.messages().ask_yes_no(
-                "This file is arealy exist ! \nAre you sure overwrite this file?", MsgIcon::None))
+                "This file is arealy exist ! \r\nAre you sure overwrite this file?", MsgIcon::None))
             return;
         s.current_table_path = path;
     }

@@ -19,7 +19,7 @@ namespace {
 const QString filter = "Table files (*.tbl)|*.tbl";
 const QString start_caption = "Tern Harbor VX420   V01.08";
 const QString overwrite_question =
-    "This file is arealy exist ! \nAre you sure overwrite this file?";
+    "This file is arealy exist ! \r\nAre you sure overwrite this file?";
 
 QString messages(StartedWindow& w) {
     return w.messages.texts().join(" | ");
