@@ -12,6 +12,8 @@
 #include "editors/capcode_panel.h"
 #include "editors/frequency_panel.h"
 #include "editors/languages.h"
+#include "editors/pager_options.h"
+#include "editors/serial_out.h"
 #include "editors/prompt_panel.h"
 #include "editors/serial_out_panel.h"
 #include "main_window/form1.h"
@@ -168,16 +170,10 @@ void init_ctl(Form1& form) {
         form.control("chkCtl(21)")->setVisible(lamp);
     });
 
-    step("sequential lockout", [&] {
-        int index = 0;
-        if (image.get_bits(0x03C, 2, 1)) index = 5;
-        else if (image.get_bits(0x03C, 3, 1)) index = image.get_bits(0x03C, 0, 2) + 1;
-        form.ctl<QComboBox>("cboSLC")->setCurrentIndex(index);
-    });
-    step("out of service", [&] {
-        const int index = image.get_bits(0x03D, 3, 1) ? image.get_bits(0x03D, 1, 2) + 1 : 0;
-        form.ctl<QComboBox>("cboORC")->setCurrentIndex(index);
-    });
+    step("sequential lockout",
+         [&] { form.ctl<QComboBox>("cboSLC")->setCurrentIndex(sequential_lockout_index(image)); });
+    step("out of service",
+         [&] { form.ctl<QComboBox>("cboORC")->setCurrentIndex(out_of_service_index(image)); });
     step("logo font", [&] {
         if (auto i = logo_index_for_code(image.get_bits(0x03F, 0, 4)))
             form.ctl<QComboBox>("cboLogo")->setCurrentIndex(*i);
@@ -193,30 +189,23 @@ void init_ctl(Form1& form) {
         const int v = image[0x089];
         auto* slider = form.ctl<EBSlider>("Slider1");
         slider->setValue(v);
-        // The word "Screen" previews the contrast in grey.
-        const int grey = std::min(255, 5 * v);
-        form.control("lblContrast")
-            ->setStyleSheet(QString("color: rgb(%1, %1, %1);").arg(grey));
+        form.alerts().show_contrast_grey(contrast_grey_on_load(v));
         form.ctl<QLabel>("lblValue")->setText(QString::number(slider->Value()));
     });
     step("pager menu", [&] {
         s.loading_controls = true;
-        for (int k = 0; k < 7; ++k) form.ctl<QCheckBox>(QString("chkMenu(%1)").arg(k))->setChecked(true);
-        // The menu list holds the codes 7..13 of the items the pager offers,
-        // 32 for an empty slot; an offered item's box is unticked.
-        for (int a = 0x078; a <= 0x07E; ++a) {
-            const int code = image[a];
-            if (code >= 7 && code <= 13)
-                form.ctl<QCheckBox>(QString("chkMenu(%1)").arg(code - 7))->setChecked(false);
-        }
+        // All boxes ticked first, then the items the pager offers unticked,
+        // so that each box runs its handler only as the original did.
+        const auto off = menu_items_switched_off(image);
+        for (int k = 0; k < menu_items; ++k)
+            form.ctl<QCheckBox>(QString("chkMenu(%1)").arg(k))->setChecked(true);
+        for (int k = 0; k < menu_items; ++k)
+            if (!off[k]) form.ctl<QCheckBox>(QString("chkMenu(%1)").arg(k))->setChecked(false);
     });
     step("rechargeable battery", [&] {
-        const bool rechargeable = image[0x520] / 150 == 1;
+        const bool rechargeable = is_rechargeable(image);
         form.ctl<QCheckBox>("chkRchrg")->setChecked(rechargeable);
-        for (int i = 0; i < 3; ++i) {
-            form.control(QString("cboBatLev(%1)").arg(i))->setEnabled(rechargeable);
-            form.control(QString("lblBatLev(%1)").arg(i))->setEnabled(rechargeable);
-        }
+        form.alerts().enable_battery_levels(rechargeable);
     });
     s.loading_controls = false;
 
@@ -234,11 +223,8 @@ void init_ctl(Form1& form) {
     step("read_SetAlarm", [&] { form.alerts().read_SetAlarm(); });
     step("read_RlyTM", [&] { form.alerts().read_RlyTM(); });
 
-    const int line = image[0xD86];
-    form.serial_out().set_remembered_line_length(line != 0 && line != 0xFF ? line : 20);
-    // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
-    if (image[0xD85] == 0xFF) image[0xD85] = 25;
-    if (image[0xD84] == 0xFF) image[0xD84] = 165;
+    form.serial_out().set_remembered_line_length(line_length_to_offer(image));
+    apply_serial_output_defaults(image);
     step("read_SerialOut", [&] { form.serial_out().read_SerialOut(); });
 
     step("serial output enables", [&] {

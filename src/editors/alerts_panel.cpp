@@ -63,12 +63,16 @@ void AlertsPanel::connect_battery() {
                 });
     }
     connect(form_.ctl<QCheckBox>("chkRchrg"), &QCheckBox::toggled, this, [this](bool on) {
-        form_.image()[0x520] = on ? 150 : 0;
-        for (int i = 0; i < 3; ++i) {
-            form_.control(indexed("cboBatLev", i))->setEnabled(on);
-            form_.control(indexed("lblBatLev", i))->setEnabled(on);
-        }
+        store_rechargeable(form_.image(), on);
+        enable_battery_levels(on);
     });
+}
+
+void AlertsPanel::enable_battery_levels(bool on) {
+    for (int i = 0; i < 3; ++i) {
+        form_.control(indexed("cboBatLev", i))->setEnabled(on);
+        form_.control(indexed("lblBatLev", i))->setEnabled(on);
+    }
 }
 
 void AlertsPanel::read_BatLev() {
@@ -85,11 +89,14 @@ void AlertsPanel::connect_contrast() {
         const int v = slider->Value();
         form_.image()[contrast_address] = static_cast<uint8_t>(v);
         // The word "Screen" previews the contrast: darker for a higher value.
-        const int grey = contrast_grey(v);
-        form_.control("lblContrast")->setStyleSheet(QString("color: rgb(%1, %1, %1);").arg(grey));
+        show_contrast_grey(contrast_grey(v));
         form_.ctl<QLabel>("lblValue")->setText(QString::number(v));
         form_.pump().process_events();
     });
+}
+
+void AlertsPanel::show_contrast_grey(int grey) {
+    form_.control("lblContrast")->setStyleSheet(QString("color: rgb(%1, %1, %1);").arg(grey));
 }
 
 // Relay time ------------------------------------------------------------------

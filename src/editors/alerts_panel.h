@@ -21,6 +21,10 @@ public:
     void read_Alert();
     void read_SetAlarm();
     void read_RlyTM();
+    /// The level lists and their labels follow the rechargeable battery.
+    void enable_battery_levels(bool on);
+    /// Draws the word "Screen" in the grey that previews the contrast.
+    void show_contrast_grey(int grey);
 
     /// "Alert Length Select": the alert-length dialog Form6, modal.
     void open_alert_lengths();

@@ -27,6 +27,33 @@ void apply_out_of_service(ConfigImage& image, int index) {
     if (index >= 1) image.set_bits(0x03D, 1, static_cast<uint8_t>(index - 1), 2);
 }
 
+int sequential_lockout_index(const ConfigImage& image) {
+    if (image.get_bits(0x03C, 2, 1)) return 5;
+    if (image.get_bits(0x03C, 3, 1)) return image.get_bits(0x03C, 0, 2) + 1;
+    return 0;
+}
+
+int out_of_service_index(const ConfigImage& image) {
+    return image.get_bits(0x03D, 3, 1) ? image.get_bits(0x03D, 1, 2) + 1 : 0;
+}
+
+std::array<bool, menu_items> menu_items_switched_off(const ConfigImage& image) {
+    std::array<bool, menu_items> off;
+    off.fill(true);
+    for (int a = 0x078; a < 0x078 + menu_items; ++a) {
+        const int code = image[a];
+        if (code >= first_menu_code && code < first_menu_code + menu_items)
+            off[code - first_menu_code] = false;
+    }
+    return off;
+}
+
+bool is_rechargeable(const ConfigImage& image) { return image[rechargeable_address] / 150 == 1; }
+
+void store_rechargeable(ConfigImage& image, bool rechargeable) {
+    image[rechargeable_address] = rechargeable ? 150 : 0;
+}
+
 void pack_menu_items(ConfigImage& image, const std::array<bool, menu_items>& switched_off) {
     int slot = menu_items - 1;
     for (int k = menu_items - 1; k >= 0; --k)

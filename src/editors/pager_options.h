@@ -33,6 +33,9 @@ bool battery_levels_in_order(const ConfigImage& image);
 void apply_sequential_lockout(ConfigImage& image, int index);
 /// Stores the out-of-service list entry (0 "Disable" .. 4 "10 min").
 void apply_out_of_service(ConfigImage& image, int index);
+/// The list entries that show the stored lockout and out-of-service bits.
+int sequential_lockout_index(const ConfigImage& image);
+int out_of_service_index(const ConfigImage& image);
 
 inline constexpr int menu_items = 7;
 inline constexpr uint8_t first_menu_code = 7;
@@ -40,9 +43,20 @@ inline constexpr uint8_t empty_menu_slot = 32;
 /// Writes the menu list for the items switched off (index k is code k + 7)
 /// and 0x03D bit 5.
 void pack_menu_items(ConfigImage& image, const std::array<bool, menu_items>& switched_off);
+/// The items the stored menu list leaves out (a code outside 7..13 other
+/// than an empty slot offers nothing).
+std::array<bool, menu_items> menu_items_switched_off(const ConfigImage& image);
+
+/// 0x520: 150 for a rechargeable battery, 0 for none; 150..255 read as one.
+inline constexpr int rechargeable_address = 0x520;
+bool is_rechargeable(const ConfigImage& image);
+void store_rechargeable(ConfigImage& image, bool rechargeable);
 
 inline constexpr int contrast_address = 0x089;
 /// The grey (all three colour components) that previews contrast v.
 constexpr int contrast_grey(int v) { return 80 - 10 * v; }
+/// The grey a loaded image shows for a stored contrast byte: five steps a
+/// unit, held inside a colour component.
+constexpr int contrast_grey_on_load(int byte) { return byte * 5 > 255 ? 255 : byte * 5; }
 
 }  // namespace vx

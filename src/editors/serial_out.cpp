@@ -80,4 +80,14 @@ EntryCheck check_line_length_entry(std::string_view text) {
 
 bool is_line_length(int length) { return length >= 1 && length <= 254; }
 
+int line_length_to_offer(const ConfigImage& image) {
+    const int stored = image[line_length_address];
+    return stored != 0 && stored != 0xFF ? stored : 20;
+}
+
+void apply_serial_output_defaults(ConfigImage& image) {
+    if (image[baud_code_address] == 0xFF) image[baud_code_address] = 25;
+    if (image[line_format_address] == 0xFF) image[line_format_address] = 0xA5;
+}
+
 }  // namespace vx

@@ -69,5 +69,10 @@ EntryCheck check_line_length_typing(std::string_view text);
 EntryCheck check_line_length_entry(std::string_view text);
 /// A length that "Line length" can offer: 1..254.
 bool is_line_length(int length);
+/// The line length "Line length" offers after a load: the stored one, or 20.
+int line_length_to_offer(const ConfigImage& image);
+/// Erased line parameters become 9600 bps, 8 data bits, no parity, one
+/// stop bit (a loaded image and a table file both get them).
+void apply_serial_output_defaults(ConfigImage& image);
 
 }  // namespace vx

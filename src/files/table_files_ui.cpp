@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "editors/frequency_panel.h"
+#include "editors/serial_out.h"
 #include "files/table_file.h"
 #include "main_window/form1.h"
 
@@ -42,8 +43,7 @@ void TableFiles::show_loaded_image() {
     AppState& s = form_.state();
     ConfigImage& image = form_.image();
     // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
-    if (image[0xD85] == 0xFF) image[0xD85] = 25;
-    if (image[0xD84] == 0xFF) image[0xD84] = 165;
+    apply_serial_output_defaults(image);
     form_.frequency().select_range_from_image();
     // Tables from pagers with older firmware carry the channel-mode marker.
     form_.frequency().apply_bandwidth_mode(image.get_bits(0xD8B, 0, 1) ? 0 : 1, false);

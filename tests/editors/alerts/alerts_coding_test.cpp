@@ -105,6 +105,7 @@ TEST(LockoutAndOutOfService, BitsOfEachEntry) {
         image[0x03C] = 0x41;
         apply_sequential_lockout(image, i);
         EXPECT_EQ(image[0x03C], lockout[i]) << i;
+        EXPECT_EQ(sequential_lockout_index(image), i);  // a load shows the entry stored
     }
     // "240 seconds" after "60 seconds" keeps bits 0..1 at 1.
     ConfigImage image;
@@ -122,7 +123,13 @@ TEST(LockoutAndOutOfService, BitsOfEachEntry) {
         image[0x03D] = 0xF5;
         apply_out_of_service(image, i);
         EXPECT_EQ(image[0x03D], service[i]) << i;
+        EXPECT_EQ(out_of_service_index(image), i);
     }
+    // Bit 2 ("240 seconds") wins over bits 0..1; without bit 3 the lockout is off.
+    image[0x03C] = 0x06;
+    EXPECT_EQ(sequential_lockout_index(image), 5);
+    image[0x03C] = 0x03;
+    EXPECT_EQ(sequential_lockout_index(image), 0);
 }
 
 TEST(PagerMenu, ItemsOnArePackedAgainstTheEnd) {
@@ -144,7 +151,26 @@ TEST(PagerMenu, ItemsOnArePackedAgainstTheEnd) {
         for (int i = 0; i < 7; ++i) EXPECT_EQ(image[0x078 + i], c.list[i]) << i;
         EXPECT_EQ(image[0x03D], c.bit5 << 5);
         EXPECT_EQ(image[0x07F], 0xFF);
+        EXPECT_EQ(menu_items_switched_off(image), c.off);
     }
+    // Codes that name no item offer nothing: erased memory switches all off.
+    ConfigImage erased;
+    EXPECT_EQ(menu_items_switched_off(erased), (std::array<bool, 7>{true, true, true, true, true, true, true}));
+}
+
+TEST(BatteryGauge, RechargeableByteAndContrastGreyOnLoad) {
+    ConfigImage image;
+    for (const auto [byte, rechargeable] : {std::pair{150, true}, {255, true}, {149, false}, {0, false}}) {
+        image[0x520] = static_cast<uint8_t>(byte);
+        EXPECT_EQ(is_rechargeable(image), rechargeable) << byte;
+    }
+    store_rechargeable(image, true);
+    EXPECT_EQ(image[0x520], 150);
+    store_rechargeable(image, false);
+    EXPECT_EQ(image[0x520], 0);
+    EXPECT_EQ(contrast_grey_on_load(4), 20);
+    EXPECT_EQ(contrast_grey_on_load(51), 255);
+    EXPECT_EQ(contrast_grey_on_load(52), 255);
 }
 
 TEST(RelayTime, SecondsAndSteps) {
