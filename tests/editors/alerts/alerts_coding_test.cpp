@@ -160,7 +160,7 @@ TEST(PagerMenu, ItemsOnArePackedAgainstTheEnd) {
 
 TEST(BatteryGauge, RechargeableByteAndContrastGreyOnLoad) {
     ConfigImage image;
-    for (const auto [byte, rechargeable] : {std::pair{150, true}, {255, true}, {149, false}, {0, false}}) {
+    for (const auto& [byte, rechargeable] : {std::pair{150, true}, {255, true}, {149, false}, {0, false}}) {
         image[0x520] = static_cast<uint8_t>(byte);
         EXPECT_EQ(is_rechargeable(image), rechargeable) << byte;
     }

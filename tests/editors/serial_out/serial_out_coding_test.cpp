@@ -121,7 +121,7 @@ TEST(SerialLine, DefaultsForErasedParametersAndTheOfferedLineLength) {
     apply_serial_output_defaults(image);
     EXPECT_EQ(image[0xD84], 0x00);
     EXPECT_EQ(image[0xD85], 0x0C);
-    for (const auto [stored, offered] : {std::pair{0, 20}, {0xFF, 20}, {1, 1}, {40, 40}, {254, 254}}) {
+    for (const auto& [stored, offered] : {std::pair{0, 20}, {0xFF, 20}, {1, 1}, {40, 40}, {254, 254}}) {
         image[0xD86] = static_cast<uint8_t>(stored);
         EXPECT_EQ(line_length_to_offer(image), offered) << stored;
     }
