@@ -139,6 +139,11 @@ void PromptPanel::store_field(int index) {
                                             text_to_pc_bytes(f->text()), index == 0);
     if (r == StoreResult::TooLong) {
         form_.messages().show(prompt_too_long_message, MsgIcon::None);
+        // The field keeps the user for the correction, which it must store
+        // when it is left. The focus comes back only once the window is
+        // active again after the message, and then not as a GotFocus.
+        current_prompt_ = index;
+        entered_ = index;
         f->setFocus(Qt::OtherFocusReason);
         return;
     }

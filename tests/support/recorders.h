@@ -19,9 +19,15 @@ struct Shown {
 };
 
 /// Records every message; questions take the queued answers (Yes when none).
+/// With modal_boxes set, each message also opens a real modal message box
+/// that closes itself at once: the window loses and regains activation
+/// around it, as it does for the user.
 class RecordingMessages : public Messages {
 public:
-    void show(const QString& text, MsgIcon icon) override { shown.push_back({text, icon, false}); }
+    void show(const QString& text, MsgIcon icon) override {
+        shown.push_back({text, icon, false});
+        if (modal_boxes) show_modal_box(text);
+    }
     bool ask_yes_no(const QString& text, MsgIcon icon) override {
         shown.push_back({text, icon, true});
         if (answers.empty()) return true;
@@ -39,6 +45,10 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    bool modal_boxes = false;
+
+private:
+    static void show_modal_box(const QString& text);
 };
 
 /// File dialogs that return queued paths ("" = cancelled).
