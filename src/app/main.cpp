@@ -1,40 +1,51 @@
 // vx420: programs VX420 POCSAG pagers through a VX800 programmer box.
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFont>
 #include <QStyleFactory>
+#include <cstdio>
 
+#include "app/window_options.h"
 #include "link/programmer_panel.h"
 #include "link/qt_pump.h"
 #include "main_window/app_state.h"
 #include "main_window/messages.h"
 #include "main_window/start_up.h"
 
+namespace {
+
+QStringList arguments_of(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The options are read before the window system starts: help, the
+    // version and a wrong option need no display.
+    const vx::WindowOptions options = vx::parse_window_options(arguments_of(argc, argv));
+    switch (options.action) {
+        case vx::WindowOptions::Action::Help:
+        case vx::WindowOptions::Action::Version:
+            std::fputs(options.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case vx::WindowOptions::Action::Error:
+            std::fputs(options.text.toLocal8Bit().constData(), stderr);
+            return 2;
+        case vx::WindowOptions::Action::Run: break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("vx420");
     QApplication::setOrganizationName("Tern Harbor");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont("DejaVu Sans", 9));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Reads, edits, writes and verifies the configuration of VX420 pagers through a VX800 "
-        "programmer box on a serial port.");
-    parser.addHelpOption();
-    QCommandLineOption simulator("simulator",
-                                 "Add the port SIM: a simulated programmer box with a pager on "
-                                 "it, preselected in the connection dialog.");
-    QCommandLineOption port("port", "Add a serial device path to the port list (repeatable).",
-                            "PATH");
-    parser.addOption(simulator);
-    parser.addOption(port);
-    parser.process(app);
-
     vx::AppState state;
-    state.link_options.simulator = parser.isSet(simulator);
-    state.link_options.extra_ports = parser.values(port);
+    state.link_options.simulator = options.simulator;
+    state.link_options.extra_ports = options.ports;
 
     vx::MessageBoxes messages;
     vx::QtFileDialogs dialogs;
