@@ -1,6 +1,7 @@
 #include "files/table_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -50,6 +51,10 @@ std::optional<QString> write_table_file(const QString& path, const ConfigImage& 
     }
     if (!file.commit()) return failure();
     return std::nullopt;
+}
+
+QString with_table_extension(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + ".tbl" : path;
 }
 
 QString caption_with_path(const QString& caption, const QString& path) {

@@ -39,6 +39,10 @@ std::variant<QByteArray, ReadFailure> read_table_file(const QString& path);
 /// message that says why the file could not be written, or nothing.
 std::optional<QString> write_table_file(const QString& path, const ConfigImage& image);
 
+/// A name typed without an extension gets ".tbl", as file dialogs add their
+/// filter's extension, so that the file shows up in Open's list.
+QString with_table_extension(const QString& path);
+
 /// The window caption naming a table file: the text up to and including the
 /// first "[" followed by path and "]", or the caption + " - [" + path + "]"
 /// when it names none yet.

@@ -66,6 +66,7 @@ void TableFiles::SaveAs() {
     if (!s.use_current_file) {
         path = form_.file_dialogs().save_file(s.app_path, filter);
         if (path.isEmpty()) return;  // cancelled
+        path = with_table_extension(path);
         if (QFile::exists(path) &&
             !form_.messages().ask_yes_no(
                 "This file is arealy exist ! \r\nAre you sure overwrite this file?", MsgIcon::None))

@@ -298,6 +298,27 @@ TEST(TableFilesWindow, SaveAsAsksBeforeOverwriting) {
     EXPECT_EQ(w.form().windowTitle(), start_caption + " - [" + fresh + "]");
 }
 
+TEST(TableFilesWindow, SaveAsAddsTheTableExtensionToABareName) {
+    StartedWindow w;
+    const QString typed = w.dir.path() + "/test1", saved = typed + ".tbl";
+    w.dialogs.paths.push_back(typed);
+    w.form().action("mnuSA")->trigger();
+    EXPECT_FALSE(QFile::exists(typed));
+    EXPECT_EQ(file_content(saved), bytes_of(w.image()));
+    EXPECT_EQ(w.state.current_table_path, saved);
+
+    // The question is about the file with the extension; a name that has
+    // an extension of its own keeps it.
+    w.dialogs.paths.push_back(typed);
+    w.messages.answers.push_back(false);
+    w.form().action("mnuSA")->trigger();
+    EXPECT_EQ(messages(w), overwrite_question);
+    const QString other = w.dir.path() + "/test2.bak";
+    w.dialogs.paths.push_back(other);
+    w.form().action("mnuSA")->trigger();
+    EXPECT_TRUE(QFile::exists(other));
+}
+
 TEST(TableFilesWindow, SaveIntoAReadOnlyFolderTellsWhyAndKeepsTheOldFile) {
     StartedWindow w;
     const QString folder = w.dir.path() + "/ro";
