@@ -46,6 +46,10 @@ std::string visible_text(const ConfigImage& image, int address) {
 
 StoreResult store_prompt_text(ConfigImage& image, int address, std::string_view text,
                               bool logo) {
+    // A record that does not lie whole inside the image is no record: refuse
+    // it before a single byte is touched.
+    if (address < 0 || address + prompt_record_size > image_size)
+        throw std::out_of_range("a prompt record must lie inside the image");
     const size_t lead = leading_blanks(text);
     if (text.size() - lead > prompt_text_max) return StoreResult::TooLong;
 

@@ -114,6 +114,18 @@ TEST(StoreText, TooLongLeavesTheRecordAsItWas) {
     }
 }
 
+TEST(StoreText, ARecordPastTheEndOfTheImageIsRefusedUntouched) {
+    // The last whole record starts 20 bytes before the end; one byte later
+    // the record would run past it, even for a text that would fit.
+    ConfigImage image = build_default_image_bytes();
+    EXPECT_EQ(store_prompt_text(image, image_size - 20, "AB", false), StoreResult::Stored);
+    const ConfigImage before = image;
+    for (int address : {image_size - 19, image_size - 5, image_size - 1, -1}) {
+        EXPECT_THROW(store_prompt_text(image, address, "AB", false), std::out_of_range) << address;
+        EXPECT_EQ(image, before) << address;
+    }
+}
+
 TEST(StoreText, TheLogoSwitchesItselfOnAndOff) {
     ConfigImage image = build_default_image_bytes();
     image[0x03B] = 0xFE;
