@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 
 #include "binding/binding_window.h"
 #include "editors/alerts_panel.h"
@@ -27,6 +29,7 @@
 #include "main_window/about_window.h"
 #include "main_window/control_events.h"
 #include "main_window/page_builder.h"
+#include "main_window/screen_fit.h"
 #include "main_window/tiled_background.h"
 
 namespace vx {
@@ -299,6 +302,28 @@ void Form1::build_default_image() {
     control("lblMsg")->setVisible(false);
     ctl<QComboBox>("cboDft")->setCurrentIndex(0);
     state_.bandwidth_selectable = 1;
+}
+
+void Form1::fit_to_screen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    // Before the window is mapped its frame is not known yet: leave room for
+    // a title bar and a border as the style draws them.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) {
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
+        frame = QSize(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    }
+    const int menu = menuBar()->sizeHint().height();
+    const QRect avail = s->availableGeometry();
+    const QSize room = avail.size() - frame - QSize(0, menu);
+    const QSize design(design_width, design_height);
+    const QSize client = fitted_client_size(design, room);
+    resize(client.width(), client.height() + menu);
+    // Shrunk to the screen: placed on it, frame and all (move places the frame).
+    if (client != design)
+        move(avail.x() + (avail.width() - client.width() - frame.width()) / 2,
+             avail.y() + (avail.height() - client.height() - menu - frame.height()) / 2);
 }
 
 void Form1::load() {

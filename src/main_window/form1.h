@@ -84,6 +84,9 @@ public:
     /// The factory image with the window's caption; the synthesiser in
     /// bandwidth mode.
     void build_default_image();
+    /// Sizes the window for its screen: the design size when it fits the
+    /// screen's available area, else the largest of the same proportions.
+    void fit_to_screen();
     /// The design client size recorded at load.
     QSize design_client_size() const { return design_client_size_; }
 

@@ -34,6 +34,7 @@ StartUp::~StartUp() = default;
 
 void StartUp::show_window() {
     splash_->Timer2()->start();
+    form_->fit_to_screen();
     form_->show();
     emit shown();
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include "main_window/about_window.h"
 #include "main_window/messages.h"
+#include "main_window/screen_fit.h"
 #include "main_window/start_up.h"
 #include "support/recorders.h"
 
@@ -42,6 +44,40 @@ TEST(StartUp, SplashThenWindowThenTheSplashCloses) {
     EXPECT_EQ(state.image.text(0x3E1, 14), "VX420   V01.08");
     QTRY_VERIFY_WITH_TIMEOUT(!splash_window->isVisible(), 3000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(StartUp, TheWindowOpensAtTheDesignSizeOrTheLargestThatFitsTheScreen) {
+    const QSize design(1000, 664);
+    EXPECT_EQ(fitted_client_size(design, {1400, 1000}), design);
+    EXPECT_EQ(fitted_client_size(design, {1000, 664}), design);
+    // A 1400 x 1000 screen at a scale factor of 2 leaves 700 x 500 less the
+    // frame and the menu bar.
+    EXPECT_EQ(fitted_client_size(design, {690, 450}), QSize(677, 450));
+    EXPECT_EQ(fitted_client_size(design, {500, 600}), QSize(500, 332));
+
+    // The test screen (800 x 600) is smaller than the design.
+    QTemporaryDir dir;
+    AppState state;
+    state.app_path = dir.path();
+    RecordingMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start(state, {messages, dialogs, pump});
+    QSignalSpy shown(&start, &StartUp::shown);
+    ASSERT_TRUE(shown.wait(3000));
+    Form1& form = start.form();
+    const QRect avail = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    EXPECT_TRUE(avail.contains(frame)) << avail.x() << "," << avail.y() << " " << avail.width()
+                                       << "x" << avail.height() << " " << frame.x() << ","
+                                       << frame.y() << " " << frame.width() << "x"
+                                       << frame.height();
+    const QWidget* client = form.picTabBack();
+    EXPECT_LT(client->width(), 1000);
+    EXPECT_NEAR(double(client->width()) / client->height(), 1000.0 / 664, 0.01);
+    // The controls follow the proportional layout.
+    const QWidget* page = form.control("picSet1");
+    EXPECT_NEAR(double(page->width()) / client->width(), 992.0 / 1000, 0.01);
 }
 
 FrmSplash* find_splash() {
