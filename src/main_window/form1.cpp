@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 #include "binding/binding_window.h"
@@ -29,6 +30,7 @@
 #include "main_window/about_window.h"
 #include "main_window/control_events.h"
 #include "main_window/page_builder.h"
+#include "main_window/reading_order.h"
 #include "main_window/screen_fit.h"
 #include "main_window/tiled_background.h"
 
@@ -201,8 +203,19 @@ void Form1::build_menus() {
                            {{"mnuEntire", "Read", QKeySequence(Qt::Key_F3)},
                             {"mnuEB", "Write", QKeySequence(Qt::Key_F4)},
                             {"mnuEB1", "Verfy", QKeySequence(Qt::Key_F9)}});
-    add_menu("mnuHelp", "Help",
-             {{"mnuAbout", "About", {}}, {"mnuFirmware", "Check Firmware", {}}});
+    QMenu* help = add_menu("mnuHelp", "Help",
+                           {{"mnuAbout", "About", {}}, {"mnuFirmware", "Check Firmware", {}}});
+    // Alt and the first letter open a menu from the keyboard; the titles
+    // stay as they read.
+    const std::pair<QMenu*, const char*> keyed[] = {
+        {menuBar()->findChild<QMenu*>("mnuFile"), "Alt+F"}, {pager_menu_, "Alt+P"}, {help, "Alt+H"}};
+    for (const auto& [menu, key] : keyed) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setObjectName(menu->objectName() + "Key");
+        connect(shortcut, &QShortcut::activated, this, [this, menu] {
+            if (menu->menuAction()->isEnabled()) menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
 
     connect(action("mnuLBFF"), &QAction::triggered, this, [this] { files_->Open(); });
     connect(action("mnuSBTF"), &QAction::triggered, this, [this] { files_->Save(); });
@@ -237,6 +250,7 @@ void Form1::select_page(const QString& page) {
     for (const PageInfo& p : page_table) control(p.button)->setVisible(page != p.page);
     back_->raise();
     QWidget* w = control(page);
+    current_page_ = w;
     w->raise();
     w->setFocus(Qt::OtherFocusReason);
 }
@@ -414,6 +428,30 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    // The pages lie on top of each other and all count as shown: Qt's own
+    // chain would walk into the covered ones. The chain is the strip above
+    // the pages (page buttons and the mode), then the page in front.
+    QList<QWidget*> stops;
+    for (QWidget* w : tab_stops(back_))
+        if (w->parentWidget() == back_) stops << w;
+    const QList<QWidget*> page = current_page_ ? tab_stops(current_page_) : QList<QWidget*>{};
+    stops += page;
+    if (stops.isEmpty()) return QMainWindow::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const qsizetype at = stops.indexOf(focusWidget());
+    if (at < 0) {
+        // The focus sits on no stop (the page itself, the page background):
+        // Tab starts at the page's first control, Shift+Tab at its last.
+        const QList<QWidget*>& from = page.isEmpty() ? stops : page;
+        (next ? from.first() : from.last())->setFocus(reason);
+        return true;
+    }
+    const qsizetype n = stops.size();
+    stops[(at + (next ? 1 : n - 1)) % n]->setFocus(reason);
+    return true;
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

@@ -118,6 +118,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    /// Tab and Shift+Tab go through the page buttons, the mode and the
+    /// active page's controls in reading order, never into a covered page.
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -134,6 +137,7 @@ private:
     std::vector<QWidget*> control_order_;
     QHash<QString, QAction*> actions_;
     QMenu* pager_menu_ = nullptr;
+    QWidget* current_page_ = nullptr;
     TiledBackground* back_ = nullptr;
     QSize design_client_size_;
     bool layout_recorded_ = false;
