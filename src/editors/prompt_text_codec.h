@@ -10,8 +10,10 @@
 namespace vx {
 
 /// PC bytes as the text a field shows. Every byte has its character; the
-/// five codes that Windows-1252 leaves unassigned show as the control
-/// characters of the same number, so that they come back unchanged.
+/// control codes 0x00..0x1F and 0x7F show as their control pictures
+/// ("\u2410" for 0x10), and the five codes that Windows-1252 leaves
+/// unassigned as the control characters of the same number, so that every
+/// byte comes back unchanged.
 QString pc_bytes_to_text(std::string_view bytes);
 /// A field's text as PC bytes; a character Windows-1252 cannot hold becomes
 /// "?", as it would on a Windows PC of the pager's era.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/languages.h"
+#include "editors/prompt_field_ui.h"
 #include "editors/prompt_panel.h"
 #include "editors/prompt_tables.h"
 #include "main_window/prompt_fields.h"
@@ -194,6 +195,31 @@ TEST(PromptFields, TheLampCharacterOfChirpOffSurvivesAVisit) {
     w.focus(prompt(30));
     w.leave();
     EXPECT_EQ(w.image(), before);
+}
+
+TEST(PromptFields, EveryFieldShowsItsWholeTextInEveryLanguageAndSize) {
+    StartedWindow w;
+    // CHIRP OFF begins with the push-key lamp marker, which shows.
+    EXPECT_EQ(w.edit(prompt(30))->text(), blanks(6) + QChar(0x2410) + "HIRP OFF");
+    QWidget& form = w.form();
+    const QSize design = form.size();
+    for (int language = 0; language < 6; ++language) {
+        w.list("cboLng")->setCurrentIndex(language);
+        for (double scale : {1.0, 0.6, 1.7}) {
+            form.resize(int(design.width() * scale), int(design.height() * scale));
+            QApplication::processEvents();
+            for (int i : prompt_field_indices()) {
+                QLineEdit* f = w.edit(prompt(i));
+                const QFontMetrics fm(f->font());
+                const QString text = f->text();
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_LE(fm.horizontalAdvance(text), prompt_text_area_width(f))
+                    << "field " << i << " language " << language << " scale " << scale;
+                for (QChar c : text) EXPECT_GT(fm.horizontalAdvance(c), 0) << i;
+            }
+        }
+        form.resize(design);
+    }
 }
 
 TEST(AlignButtons, CentreAndRightUseTheFieldsLimitLeftTrims) {

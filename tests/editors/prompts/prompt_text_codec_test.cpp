@@ -23,7 +23,9 @@ TEST(PromptTextCodec, ShowsWindows1252Characters) {
     const Case cases[] = {
         {'A', u'A'},       {0xFC, u'ü'},      {0xDF, u'ß'},      {0xD6, u'Ö'},
         {0xE4, u'ä'},      {0xA7, u'§'},      {0xAF, u'¯'},      {0x80, u'€'},
-        {0x8A, u'Š'},      {0x9F, u'Ÿ'},      {0x81, u'\u0081'}, {0x10, u'\u0010'},
+        {0x8A, u'Š'},      {0x9F, u'Ÿ'},      {0x81, u'\u0081'},
+        // Control codes take no room when drawn: they show as their pictures.
+        {0x10, u'\u2410'},  {0x00, u'\u2400'},  {0x1F, u'\u241F'},  {0x7F, u'\u2421'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pc_bytes_to_text(std::string(1, char(c.byte))), QString(QChar(c.shown)))
