@@ -157,6 +157,10 @@ void init_ctl(Form1& form) {
                 case TagKind::CboBaud: {
                     auto* list = static_cast<QComboBox*>(w);
                     list->setCurrentIndex(v < list->count() ? v : -1);
+                    // "Direct Show Lamp On" follows "Paging Display" after
+                    // every load, whether or not the selection changed.
+                    if (f.name == "cboCtl(3)")
+                        form.control("chkCtl(20)")->setVisible(list->currentIndex() != 0);
                     break;
                 }
                 case TagKind::Other: break;

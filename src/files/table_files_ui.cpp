@@ -42,6 +42,7 @@ bool TableFiles::Open() {
 void TableFiles::show_loaded_image() {
     AppState& s = form_.state();
     ConfigImage& image = form_.image();
+    form_.show_start_state_quietly();
     // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
     apply_serial_output_defaults(image);
     form_.frequency().select_range_from_image();

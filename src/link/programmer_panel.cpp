@@ -31,7 +31,10 @@ public:
     void ResetFreq() override { form_.frequency().ResetFreq(); }
     void select_range_from_image() override { form_.frequency().select_range_from_image(); }
     void reload_controls() override {
-        // A pager's image is being shown: the channel list follows its spacing.
+        // A pager's image is being shown: the channel list follows its
+        // spacing. It is loaded from the controls' start-up state, like a
+        // table file, so that the image depends on the pager's bytes alone.
+        form_.show_start_state_quietly();
         form_.state().loading_image = true;
         form_.init_ctl();
         form_.state().loading_image = false;

@@ -12,11 +12,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include "binding/binding_window.h"
 #include "editors/alerts_panel.h"
 #include "editors/capcode_panel.h"
+#include "editors/frequency.h"
 #include "editors/frequency_panel.h"
 #include "editors/national_charsets.h"
 #include "editors/prompt_panel.h"
@@ -54,6 +56,9 @@ const PageInfo page_table[] = {
 };
 
 constexpr Place page_place{4, 40, 992, 620};
+
+/// The frequency range a start without default.tbl shows: "400-499MHz".
+constexpr int start_range = 1;
 
 // Controls whose names begin with these are the editors that Write mode locks.
 bool locked_in_write_mode(const QString& name) {
@@ -310,6 +315,18 @@ void Form1::run_pager_command(int kind) {
 
 void Form1::init_ctl() { vx::init_ctl(*this); }
 
+void Form1::show_start_state_quietly() {
+    const ConfigImage shown = image();
+    image() = start_image_;
+    {
+        std::vector<QSignalBlocker> quiet;
+        quiet.reserve(control_order_.size());
+        for (QWidget* w : control_order_) quiet.emplace_back(w);
+        init_ctl();
+    }
+    image() = shown;
+}
+
 void Form1::build_default_image() {
     image() = build_default_image_bytes();
     setWindowTitle(QString("Tern Harbor ") + QString::fromLatin1(version_stamp.data(), int(version_stamp.size())));
@@ -350,6 +367,10 @@ void Form1::load() {
     state_.window_ready = false;
     prompts_->start_up_logo();
     state_.window_ready = true;
+    // The image the controls show after a start without default.tbl: every
+    // load starts from the controls showing it.
+    start_image_ = image();
+    apply_range_defaults(start_image_, start_range);
     state_.current_table_path = state_.app_path + "/default.tbl";
     bool loaded = false;
     if (QFile::exists(state_.current_table_path)) {
@@ -358,7 +379,7 @@ void Form1::load() {
         state_.use_current_file = false;
     }
     // A refused default.tbl leaves the factory image, shown like one.
-    if (!loaded) ctl<QComboBox>("cboDft")->setCurrentIndex(1);
+    if (!loaded) ctl<QComboBox>("cboDft")->setCurrentIndex(start_range);
     write_version_stamp(image());
 }
 

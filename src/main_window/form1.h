@@ -79,6 +79,13 @@ public:
 
     /// Refreshes every control from the image.
     void init_ctl();
+    /// Puts every control back, without running a single handler, into the
+    /// state it shows right after start-up (the start image). A table file
+    /// or a pager's image is then loaded from that same state every time, so
+    /// that what the loading stores into the image depends on the new bytes
+    /// alone, never on what was shown before. The range list keeps its
+    /// selection: a base frequency that names no range leaves it as shown.
+    void show_start_state_quietly();
     /// The start-up steps of the window's load.
     void load();
     /// The factory image with the window's caption; the synthesiser in
@@ -140,6 +147,8 @@ private:
     QWidget* current_page_ = nullptr;
     TiledBackground* back_ = nullptr;
     QSize design_client_size_;
+    /// The image the controls show right after start-up.
+    ConfigImage start_image_;
     bool layout_recorded_ = false;
     bool link_busy_ = false;
 

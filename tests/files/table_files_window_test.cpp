@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <map>
 
 #include "files/table_file.h"
 #include "image/default_image.h"
@@ -81,6 +82,62 @@ TEST(TableFilesWindow, SavedStartImageLoadsBackIdenticalButForTheModeMarker) {
         EXPECT_EQ(int(uint8_t(loaded[a])), int(uint8_t(expected[a]))) << "at 0x" << std::hex << a;
     EXPECT_EQ(second.state.bandwidth_selectable, 0);
     EXPECT_EQ(second.edit("txtFreq")->text(), "4540000");
+}
+
+// Files whose bytes no control shows exactly: a width-8 switch holding 0xFF,
+// a rechargeable-battery byte between the two it is stored as, a baud-rate
+// field whose derived bytes disagree with it, and more of the kind.
+QByteArray odd_table(const QByteArray& start, std::initializer_list<std::pair<int, int>> bytes) {
+    QByteArray t = start;
+    for (const auto& [address, value] : bytes) t[address] = char(value);
+    return t;
+}
+
+TEST(TableFilesWindow, AnOpenDependsOnlyOnTheFilesBytes) {
+    QTemporaryDir files;
+    const QByteArray start = start_table();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } tables[] = {
+        {"clean.tbl", start},
+        {"history.tbl", odd_table(start, {{0x07F, 0xFF}})},
+        {"battery.tbl", odd_table(start, {{0x520, 0x01}})},
+        {"baud.tbl", odd_table(start, {{0x061, 0x01}})},
+        {"many.tbl", odd_table(start, {{0x35A, 0x41}, {0x036, 0x06}, {0x03C, 0x04}, {0x03F, 0x03},
+                                       {0xD84, 0xAC}, {0xD86, 0xFF}, {0x7C0, 0xFF}, {0x7E3, 0x00},
+                                       {0x03D, 0x00}, {0x089, 0x00}, {0xD8B, 0xF9}})},
+        {"other.tbl", odd_table(start, {{0x07F, 0x00}, {0x520, 0xFF}, {0x061, 0x50}, {0x065, 0x8D},
+                                        {0x089, 0x09}, {0xD86, 0x28}, {0xD8C, 0x0D}, {0x03C, 0x0B},
+                                        {0x08D, 0xDE}, {0x450, 0x07}})},
+    };
+    for (const auto& t : tables) put_file(files.filePath(t.name), t.bytes);
+
+    // What opening each file right after start-up gives.
+    std::map<QString, ConfigImage> first;
+    for (const auto& t : tables) {
+        StartedWindow w;
+        open_file(w, files.filePath(t.name));
+        first[t.name] = w.image();
+    }
+    // The bytes no control stands for exactly come out the same every time.
+    EXPECT_EQ(first["history.tbl"][0x07F], 0x01);
+    EXPECT_EQ(first["battery.tbl"][0x520], 0x00);
+    EXPECT_EQ(first["baud.tbl"][0x062], 0x01);
+    EXPECT_EQ(first["baud.tbl"][0x063], 0x29);
+
+    // Open X, open Y, open X: the second X is the first X.
+    for (const auto& x : tables) {
+        StartedWindow w;
+        for (const auto& y : tables) {
+            SCOPED_TRACE(std::string(x.name) + " after " + y.name);
+            open_file(w, files.filePath(y.name));
+            open_file(w, files.filePath(x.name));
+            const ConfigImage& again = w.image();
+            for (int a = 0; a < image_size; ++a)
+                ASSERT_EQ(int(again[a]), int(first[x.name][a])) << "at 0x" << std::hex << a;
+        }
+    }
 }
 
 TEST(TableFilesWindow, ShortcutsReachTheFileCommands) {

@@ -117,6 +117,32 @@ TEST_F(PagerWindow, ReadSelectsTheRangeAndRefreshesEveryControl) {
     EXPECT_FALSE(box().is_open());
 }
 
+TEST_F(PagerWindow, AReadDependsOnlyOnThePagersBytes) {
+    // A pager whose bytes no control shows exactly, and one that differs
+    // from it in each of them.
+    auto pager_with = [&](std::initializer_list<std::pair<int, uint8_t>> bytes) {
+        ConfigImage p = w.image();
+        for (const auto& [a, v] : bytes) p[a] = v;
+        set_bank_trailer(p);
+        return p;
+    };
+    const ConfigImage odd = pager_with({{0x07F, 0xFF}, {0x520, 0x01}, {0x061, 0x01}, {0x03C, 0x04}});
+    const ConfigImage other = pager_with({{0x07F, 0x00}, {0x520, 0x00}, {0x061, 0x00}, {0x03C, 0x0C}});
+    auto read = [&](const ConfigImage& pager) {
+        box().load_pager(pager);
+        key(Qt::Key_F3);
+        return w.image();
+    };
+    const ConfigImage first = read(odd);
+    read(other);
+    const ConfigImage again = read(odd);
+    EXPECT_EQ(w.messages.texts(), QStringList(3, "Read Sucess!"));
+    for (int a = 0; a < bank_size; ++a)
+        EXPECT_EQ(int(again[a]), int(first[a])) << "at 0x" << std::hex << a;
+    EXPECT_EQ(first[0x07F], 0x01);
+    EXPECT_EQ(first[0x520], 0x00);
+}
+
 TEST_F(PagerWindow, WriteAdaptsTheImageToThePagersFirmware) {
     struct Case {
         const char* firmware;
