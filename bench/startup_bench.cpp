@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 
 #include "link/qt_pump.h"
-#include "main_window/start_up.h"
+#include "ui/window/start_up.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
-#include "main_window/app_state.h"
-#include "main_window/form1.h"
+#include "ui/window/app_state.h"
+#include "ui/window/form1.h"
 
 namespace {
 

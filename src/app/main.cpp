@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "app/window_options.h"
-#include "link/programmer_panel.h"
+#include "ui/window/programmer_panel.h"
 #include "link/qt_pump.h"
-#include "main_window/app_state.h"
-#include "main_window/messages.h"
-#include "main_window/start_up.h"
+#include "ui/window/app_state.h"
+#include "ui/window/messages.h"
+#include "ui/window/start_up.h"
 
 namespace {
 

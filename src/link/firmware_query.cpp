@@ -1,8 +1,8 @@
 #include "link/firmware_query.h"
 
-#include "link/firmware_version.h"
+#include "core/codings/firmware_version.h"
 #include "link/programmer_link.h"
-#include "main_window/messages.h"
+#include "core/messages.h"
 
 namespace vx {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "image/config_image.h"
+#include "core/image/config_image.h"
 #include "link/pump.h"
 #include "link/serial_link.h"
-#include "main_window/messages.h"
+#include "core/messages.h"
 
 namespace vx {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "image/default_image.h"
-#include "image/default_tables.h"
-#include "link/bank_trailer.h"
+#include "core/image/default_image.h"
+#include "core/image/default_tables.h"
+#include "core/codings/bank_trailer.h"
 
 namespace vx {
 

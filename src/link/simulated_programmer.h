@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/config_image.h"
+#include "core/image/config_image.h"
 #include "link/frame.h"
 #include "link/serial_link.h"
 

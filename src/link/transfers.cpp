@@ -4,13 +4,12 @@
 #include <cctype>
 #include <string_view>
 
-#include "editors/national_charsets.h"
-#include "image/config_image.h"
-#include "image/default_tables.h"
-#include "link/bank_trailer.h"
+#include "core/codings/national_charsets.h"
+#include "core/image/config_image.h"
+#include "core/image/default_tables.h"
+#include "core/codings/bank_trailer.h"
 #include "link/pump.h"
-#include "main_window/app_state.h"
-#include "main_window/messages.h"
+#include "core/messages.h"
 
 namespace vx {
 
@@ -76,11 +75,12 @@ int first_difference(std::span<const uint8_t> received, const ConfigImage& image
     return -1;
 }
 
-PagerTransfers::PagerTransfers(ProgrammerLink link, AppState& state, Messages& messages, Pump& pump,
-                               TransferDisplay& display, TransferWindow& window)
+PagerTransfers::PagerTransfers(ProgrammerLink link, ConfigImage& image, bool& pager_rejected,
+                               Messages& messages, Pump& pump, TransferDisplay& display,
+                               TransferWindow& window)
     : link_(std::move(link)),
-      state_(state),
-      image_(state.image),
+      image_(image),
+      pager_rejected_(pager_rejected),
       messages_(messages),
       pump_(pump),
       display_(display),
@@ -180,14 +180,14 @@ void PagerTransfers::write_bank(int b) {
 // --- Identity --------------------------------------------------------------------
 
 bool PagerTransfers::pager_is_pocsag() {
-    state_.pager_rejected = false;
+    pager_rejected_ = false;
     const Bytes type = link_.read_block(type_text_at, device_text_size);
     if (link_error() != 0) {
         stop(read_error);
         return false;
     }
     if (as_text(type).find(pocsag) == std::string_view::npos) {
-        state_.pager_rejected = true;
+        pager_rejected_ = true;
         stop(not_pocsag);
         return false;
     }
@@ -196,7 +196,7 @@ bool PagerTransfers::pager_is_pocsag() {
 
 bool PagerTransfers::model_accepted(std::span<const uint8_t> model) {
     if (names_model(model)) return true;
-    state_.pager_rejected = true;
+    pager_rejected_ = true;
     stop(not_model_message());
     return false;
 }
@@ -259,7 +259,7 @@ void PagerTransfers::lrcm_read() {
 }
 
 bool PagerTransfers::repair_bank0(const Bytes& bank1) {
-    state_.pager_rejected = false;
+    pager_rejected_ = false;
     const Bytes model = link_.read_block(bank_base(1) + model_at, 6);
     if (link_error() != 0) {
         stop(read_error);
@@ -375,7 +375,7 @@ void PagerTransfers::repeated_write() {
     tbl_writeall();
     // A pager refused for its type text keeps the batch's capcodes; any
     // other failure still uses them up, as the pager may hold them now.
-    if (!state_.pager_rejected) {
+    if (!pager_rejected_) {
         if (window_.auto_increase(0)) set_capcode(0);
         if (window_.auto_increase(1)) set_capcode(1);
     }

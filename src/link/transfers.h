@@ -18,12 +18,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "link/firmware_version.h"
+#include "core/codings/firmware_version.h"
 #include "link/programmer_link.h"
 
 namespace vx {
 
-struct AppState;
 class ConfigImage;
 class Messages;
 class Pump;
@@ -89,8 +88,10 @@ inline constexpr int64_t capcode_limit = 2097151;
 
 class PagerTransfers {
 public:
-    PagerTransfers(ProgrammerLink link, AppState& state, Messages& messages, Pump& pump,
-                   TransferDisplay& display, TransferWindow& window);
+    /// pager_rejected is set when an operation refuses the pager's identity.
+    PagerTransfers(ProgrammerLink link, ConfigImage& image, bool& pager_rejected,
+                   Messages& messages, Pump& pump, TransferDisplay& display,
+                   TransferWindow& window);
 
     /// The dialog's activation: the operation transfer_kind names (0 read,
     /// 1 write, 2 verify).
@@ -147,8 +148,8 @@ private:
     bool read_back(int bank, int offset, int steps);
 
     ProgrammerLink link_;
-    AppState& state_;
     ConfigImage& image_;
+    bool& pager_rejected_;
     Messages& messages_;
     Pump& pump_;
     TransferDisplay& display_;

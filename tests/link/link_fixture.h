@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "image/config_image.h"
+#include "core/image/config_image.h"
 #include "link/programmer_link.h"
 #include "link/serial_link.h"
 #include "link/simulated_programmer.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/default_tables.h"
-#include "link/bank_trailer.h"
+#include "core/image/default_tables.h"
+#include "core/codings/bank_trailer.h"
 #include "link_fixture.h"
 
 namespace vx::test {

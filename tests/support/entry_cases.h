@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "editors/entry_check.h"
+#include "core/codings/entry_check.h"
 
 namespace vx::test {
 

@@ -1,24 +1,8 @@
 #include "support/recorders.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
+#include <QCoreApplication>
 
 namespace vx::test {
-
-void RecordingMessages::show_modal_box(const QString& text) {
-    QWidget* owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, "VX420 Programmer", text, QMessageBox::Ok, owner);
-    QTimer::singleShot(0, &box, [&box] { box.accept(); });
-    box.exec();
-    // The window system gives the activation back to the owner only after
-    // the box has gone, when the code that showed the box has moved on.
-    if (owner)
-        QTimer::singleShot(0, owner, [owner] {
-            owner->activateWindow();
-            QApplication::setActiveWindow(owner);
-        });
-}
 
 void VirtualPump::process_events() {
     QCoreApplication::processEvents();

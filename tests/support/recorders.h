@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/pump.h"
-#include "main_window/messages.h"
+#include "core/messages.h"
 
 namespace vx::test {
 
@@ -19,14 +19,11 @@ struct Shown {
 };
 
 /// Records every message; questions take the queued answers (Yes when none).
-/// With modal_boxes set, each message also opens a real modal message box
-/// that closes itself at once: the window loses and regains activation
-/// around it, as it does for the user.
 class RecordingMessages : public Messages {
 public:
     void show(const QString& text, MsgIcon icon) override {
         shown.push_back({text, icon, false});
-        if (modal_boxes) show_modal_box(text);
+        if (on_show) on_show(text);
     }
     bool ask_yes_no(const QString& text, MsgIcon icon) override {
         shown.push_back({text, icon, true});
@@ -45,35 +42,8 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
-    bool modal_boxes = false;
-
-private:
-    static void show_modal_box(const QString& text);
-};
-
-/// File dialogs that return queued paths ("" = cancelled).
-class ScriptedFileDialogs : public FileDialogs {
-public:
-    QString open_file(const QString& folder, const QString& filter) override {
-        last_folder = folder;
-        last_filter = filter;
-        return take();
-    }
-    QString save_file(const QString& folder, const QString& filter) override {
-        last_folder = folder;
-        last_filter = filter;
-        return take();
-    }
-    std::deque<QString> paths;
-    QString last_folder, last_filter;
-
-private:
-    QString take() {
-        if (paths.empty()) return {};
-        QString p = paths.front();
-        paths.pop_front();
-        return p;
-    }
+    /// Runs after each message is recorded (a window test opens a real box).
+    std::function<void(const QString&)> on_show;
 };
 
 /// A virtual clock: sleeping advances it at once. Window events still run.

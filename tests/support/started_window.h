@@ -10,8 +10,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "main_window/app_state.h"
-#include "main_window/form1.h"
+#include "ui/window/app_state.h"
+#include "ui/window/form1.h"
+#include "support/file_dialogs.h"
 #include "support/recorders.h"
 
 namespace vx::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link/firmware_query.h"
-#include "link/firmware_version.h"
+#include "core/codings/firmware_version.h"
 #include "transfer_fixture.h"
 
 namespace vx::test {

@@ -20,8 +20,8 @@ struct OverPty : ::testing::Test {
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         port = std::make_unique<QtSerialLink>(server.device_path());
         transfers = std::make_unique<PagerTransfers>(
-            ProgrammerLink(*port, state.link, pump, messages, state.image), state, messages, pump,
-            display, window);
+            ProgrammerLink(*port, state.link, pump, messages, state.image), state.image,
+            state.pager_rejected, messages, pump, display, window);
     }
     void TearDown() override {
         server.stop();
@@ -31,7 +31,7 @@ struct OverPty : ::testing::Test {
     SimulatedProgrammer box;  // outlives the server
     PtyProgrammerServer server{box};
     std::unique_ptr<QtSerialLink> port;
-    AppState state;
+    TransferState state;
     QtPump pump;
     RecordingMessages messages;
     RecordingDisplay display;

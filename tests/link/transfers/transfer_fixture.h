@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "image/config_image.h"
-#include "link/bank_trailer.h"
+#include "core/image/config_image.h"
+#include "core/codings/bank_trailer.h"
 #include "link/programmer_link.h"
 #include "link/simulated_programmer.h"
 #include "link/transfers.h"
-#include "main_window/app_state.h"
+#include "link/link_state.h"
 #include "support/recorders.h"
 
 namespace vx::test {
@@ -102,6 +102,13 @@ inline bool bank_holds(const SimulatedProgrammer::Bank& bank, const ConfigImage&
     return std::equal(bank.begin(), bank.end(), image.bytes().begin());
 }
 
+/// What the transfers work on and keep between operations.
+struct TransferState {
+    ConfigImage image;
+    bool pager_rejected = false;
+    LinkState link;
+};
+
 struct TransferRig {
     TransferRig() {
         box.set_clock([this] { return double(pump.now_ms()); });
@@ -128,14 +135,14 @@ struct TransferRig {
         return n;
     }
 
-    AppState state;
+    TransferState state;
     SimulatedProgrammer box;
     VirtualPump pump;
     RecordingMessages messages;
     RecordingDisplay display;
     RecordingWindow window;
-    PagerTransfers transfers{ProgrammerLink(box, state.link, pump, messages, state.image), state,
-                             messages, pump, display, window};
+    PagerTransfers transfers{ProgrammerLink(box, state.link, pump, messages, state.image),
+                             state.image, state.pager_rejected, messages, pump, display, window};
 };
 
 }  // namespace vx::test

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "link/firmware_version.h"
+#include "core/codings/firmware_version.h"
 #include "transfer_fixture.h"
 
 namespace vx::test {

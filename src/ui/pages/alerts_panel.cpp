@@ -1,0 +1,222 @@
+#include "ui/pages/alerts_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/dialogs/alert_length_dialog.h"
+#include "core/codings/alerts.h"
+#include "ui/pages/entry_boxes_ui.h"
+#include "core/codings/pager_options.h"
+#include "core/codings/pager_password.h"
+#include "core/codings/relay_time.h"
+#include "link/pump.h"
+#include "ui/window/control_events.h"
+#include "ui/window/form1.h"
+#include "ui/widgets/eb_slider.h"
+
+namespace vx {
+
+namespace {
+// What the relay time and password boxes take from the keyboard.
+constexpr int relay_time_max_length = 4;
+constexpr int password_max_length = 4;
+}  // namespace
+
+AlertsPanel::AlertsPanel(Form1& form) : QObject(&form), form_(form) {
+    connect(form.ctl<QPushButton>("cmdAlert"), &QPushButton::clicked, this,
+            [this] { open_alert_lengths(); });
+    connect_battery();
+    connect_contrast();
+    connect_relay_time();
+    connect_password();
+    connect_lists();
+    connect_menu();
+}
+
+void AlertsPanel::open_alert_lengths() {
+    Form6 dialog(form_, *this);
+    dialog.exec();
+}
+
+void AlertsPanel::refuse(QLineEdit* box, const char* message, void (AlertsPanel::*reload)()) {
+    form_.messages().show(message, MsgIcon::Warning);
+    (this->*reload)();
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+// Battery gauge ---------------------------------------------------------------
+
+void AlertsPanel::connect_battery() {
+    for (int i = 0; i < 3; ++i) {
+        connect(form_.ctl<QComboBox>(indexed("cboBatLev", i)), &QComboBox::currentIndexChanged,
+                this, [this, i](int index) {
+                    if (index < 0) return;
+                    ConfigImage& image = form_.image();
+                    image[battery_level_address + i] = battery_level_codes.at(index);
+                    // The level stays stored: the user may be on the way
+                    // to setting the others.
+                    if (!battery_levels_in_order(image))
+                        form_.messages().show(msg_battery_order, MsgIcon::Error);
+                });
+    }
+    connect(form_.ctl<QCheckBox>("chkRchrg"), &QCheckBox::toggled, this, [this](bool on) {
+        store_rechargeable(form_.image(), on);
+        enable_battery_levels(on);
+    });
+}
+
+void AlertsPanel::enable_battery_levels(bool on) {
+    for (int i = 0; i < 3; ++i) {
+        form_.control(indexed("cboBatLev", i))->setEnabled(on);
+        form_.control(indexed("lblBatLev", i))->setEnabled(on);
+    }
+}
+
+void AlertsPanel::read_BatLev() {
+    for (int i = 0; i < 3; ++i)
+        if (auto index = battery_level_index(form_.image()[battery_level_address + i]))
+            form_.ctl<QComboBox>(indexed("cboBatLev", i))->setCurrentIndex(*index);
+}
+
+// Screen contrast -------------------------------------------------------------
+
+void AlertsPanel::connect_contrast() {
+    auto* slider = form_.ctl<EBSlider>("Slider1");
+    connect(slider, &EBSlider::Changed, this, [this, slider] {
+        const int v = slider->Value();
+        form_.image()[contrast_address] = static_cast<uint8_t>(v);
+        // The word "Screen" previews the contrast: darker for a higher value.
+        show_contrast_grey(contrast_grey(v));
+        form_.ctl<QLabel>("lblValue")->setText(QString::number(v));
+        form_.pump().process_events();
+    });
+}
+
+void AlertsPanel::show_contrast_grey(int grey) {
+    form_.control("lblContrast")->setStyleSheet(QString("color: rgb(%1, %1, %1);").arg(grey));
+}
+
+// Relay time ------------------------------------------------------------------
+
+void AlertsPanel::connect_relay_time() {
+    auto* box = form_.ctl<QLineEdit>("txtRlyTM");
+    select_all_on_focus(box);
+    park_on_enter(form_, box);
+    events::on_lost_focus(box, [this, box] {
+        const EntryCheck check = check_relay_time_entry(box->text().toStdString());
+        if (check.is_empty()) return;
+        if (check.is_refused()) return refuse(box, check.message, &AlertsPanel::read_RlyTM);
+        // The seconds shown are rounded: passing through the box without
+        // editing it keeps the stored count (12 steps show as 0008 but 8
+        // seconds would store 11).
+        if (!box->isModified()) return;
+        store_relay_count(form_.image(), static_cast<uint16_t>(check.value));
+        read_RlyTM();
+    });
+}
+
+void AlertsPanel::read_RlyTM() {
+    // A count beyond 9999 seconds (erased memory) shows whole, so that
+    // leaving the box refuses it rather than storing its first four digits.
+    show_stored_text(form_.ctl<QLineEdit>("txtRlyTM"),
+                     QString::fromStdString(relay_time_text(form_.image())), relay_time_max_length);
+}
+
+// Pager password --------------------------------------------------------------
+
+void AlertsPanel::connect_password() {
+    auto* box = form_.ctl<QLineEdit>("txtPass");
+    events::on_got_focus(box, [box] {
+        box->clear();
+        box->setMaxLength(password_max_length);  // after an erased password was shown
+    });
+    park_on_enter(form_, box);
+    events::on_key_up(box, [this, box](QKeyEvent&) {
+        const EntryCheck check = check_password_entry(box->text().toStdString());
+        if (check.is_empty()) return;
+        if (check.is_refused()) return refuse(box, check.message, &AlertsPanel::read_pass);
+        // Stored at every key: the image always holds what has been typed.
+        store_password(form_.image(), check.value);
+    });
+    events::on_lost_focus(box, [this] { read_pass(); });
+}
+
+void AlertsPanel::read_pass() {
+    show_stored_text(form_.ctl<QLineEdit>("txtPass"),
+                     QString::fromStdString(password_text(form_.image())), password_max_length);
+}
+
+// Lockout, out of service, tone -----------------------------------------------
+
+void AlertsPanel::connect_lists() {
+    connect(form_.ctl<QComboBox>("cboSLC"), &QComboBox::currentIndexChanged, this,
+            [this](int index) {
+                if (index >= 0) apply_sequential_lockout(form_.image(), index);
+            });
+    connect(form_.ctl<QComboBox>("cboORC"), &QComboBox::currentIndexChanged, this,
+            [this](int index) {
+                if (index >= 0) apply_out_of_service(form_.image(), index);
+            });
+    connect(form_.ctl<QComboBox>("cboTone"), &QComboBox::currentIndexChanged, this,
+            [this](int index) {
+                if (index >= 0) form_.image()[tone_address] = tone_codes.at(index);
+            });
+}
+
+void AlertsPanel::read_SetAlarm() {
+    if (auto index = tone_index(form_.image()[tone_address]))
+        form_.ctl<QComboBox>("cboTone")->setCurrentIndex(*index);
+}
+
+// Pager menu ------------------------------------------------------------------
+
+void AlertsPanel::connect_menu() {
+    for (int k = 0; k < menu_items; ++k)
+        connect(form_.ctl<QCheckBox>(indexed("chkMenu", k)), &QCheckBox::toggled, this,
+                [this] { menu_clicked(); });
+}
+
+void AlertsPanel::menu_clicked() {
+    if (form_.state().loading_controls) return;
+    std::array<bool, menu_items> off{};
+    for (int k = 0; k < menu_items; ++k)
+        off[k] = form_.ctl<QCheckBox>(indexed("chkMenu", k))->isChecked();
+    pack_menu_items(form_.image(), off);
+    // The tone list is offered only while "Set Alert Off" is ticked;
+    // otherwise the pager goes back to the first tone.
+    const bool alert_off = off[6];
+    form_.control("cboTone")->setVisible(alert_off);
+    form_.control("Label_cboTone")->setVisible(alert_off);
+    if (alert_off) return;
+    // "Tone 1" and its code, also when the list shows it already over a
+    // code no entry carries (then selecting it would store nothing).
+    auto* tone = form_.ctl<QComboBox>("cboTone");
+    if (tone->currentIndex() == 0)
+        form_.image()[tone_address] = tone_codes[0];
+    else
+        tone->setCurrentIndex(0);
+}
+
+// Status panel ----------------------------------------------------------------
+
+void AlertsPanel::read_Alert() {
+    const ConfigImage& image = form_.image();
+    auto show = [this](int j, const std::optional<std::string>& text) {
+        if (text)
+            form_.ctl<QLabel>(indexed("lblLength", j))->setText(QString::fromStdString(*text));
+    };
+    show(0, personal_alert_status(image[personal_alert_address]));
+    for (int m = 1; m <= mail_drops; ++m) show(m, mail_alert_status(image, m));
+    // Memory in kilobytes; mail drop 15 has no memory byte and keeps "02".
+    auto memory = [this](int j, uint8_t byte) {
+        form_.ctl<QLabel>(indexed("lblMemory", j))
+            ->setText(QString::fromStdString(memory_kb_text(byte)));
+    };
+    memory(0, image[0x06C]);
+    for (int m = 1; m <= 14; ++m) memory(m, image[0x01D + m]);
+}
+
+}  // namespace vx

@@ -1,0 +1,93 @@
+#include "ui/pages/capcode_panel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/codings/capcode.h"
+#include "ui/pages/entry_boxes_ui.h"
+#include "ui/dialogs/function_bit_dialog.h"
+#include "core/codings/function_bits.h"
+#include "ui/window/control_events.h"
+#include "ui/window/form1.h"
+
+namespace vx {
+
+namespace {
+
+// Fills the eight boxes of one summary row kind.
+template <class Row>
+void show_rows(Form1& form, const char* name, Row row) {
+    for (int c = 0; c < capcode_slots; ++c)
+        form.ctl<QLineEdit>(indexed(name, c))
+            ->setText(QString::fromStdString(row(form.image(), c)));
+}
+
+}  // namespace
+
+CapcodePanel::CapcodePanel(Form1& form) : QObject(&form), form_(form) {
+    for (int c = 0; c < capcode_slots; ++c) {
+        QLineEdit* box = txtAddr(c);
+        // A box being typed into starts empty; the stored capcode stays
+        // until a key is released.
+        events::on_got_focus(box, [box] { box->clear(); });
+        park_on_enter(form, box);
+        events::on_key_up(box, [this, c](QKeyEvent&) { entry_key_up(c); });
+        events::on_lost_focus(box, [this] { read_capcode(); });
+        connect(form.ctl<QPushButton>(indexed("cmdFunc", c)), &QPushButton::clicked, this,
+                [this, c] { open_function_bits(c); });
+        // The rows are views, not entries: a type byte outside the lists
+        // shows as two digits and must not be cut off.
+        for (const char* row : {"tlblType", "tlblDisp", "tlblPri", "tlblRly"})
+            form.ctl<QLineEdit>(indexed(row, c))->setMaxLength(32767);
+    }
+    const char* autos[] = {"optAuto1", "optAuto2"};
+    for (int i = 0; i < 2; ++i)
+        connect(form.ctl<QCheckBox>(autos[i]), &QCheckBox::toggled, this,
+                [this, i](bool on) { auto_increase_[i] = on; });
+}
+
+QLineEdit* CapcodePanel::txtAddr(int slot) const {
+    return form_.ctl<QLineEdit>(indexed("txtAddr", slot));
+}
+
+void CapcodePanel::read_capcode() {
+    for (int c = 0; c < capcode_slots; ++c)
+        txtAddr(c)->setText(
+            QString::fromStdString(capcode_text(capcode_in_slot(form_.image(), c))));
+}
+
+void CapcodePanel::read_Disp() { show_rows(form_, "tlblDisp", display_row); }
+void CapcodePanel::read_Type() { show_rows(form_, "tlblType", type_row); }
+void CapcodePanel::read_Pri() { show_rows(form_, "tlblPri", priority_row); }
+void CapcodePanel::read_Rly() { show_rows(form_, "tlblRly", relay_row); }
+
+void CapcodePanel::entry_key_up(int slot) {
+    QLineEdit* box = txtAddr(slot);
+    const EntryCheck check = check_capcode_entry(box->text().toStdString());
+    if (check.is_empty()) return;
+    if (check.is_refused()) {
+        form_.messages().show(check.message, MsgIcon::Warning);
+        read_capcode();
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Stored at every key, so the image follows the digits as they are typed.
+    store_capcode(form_.image(), slot, static_cast<uint32_t>(check.value));
+}
+
+void CapcodePanel::set_capcode(int index) {
+    txtAddr(index)->setText(QString::number(capcode_in_slot(form_.image(), index) + 1));
+    entry_key_up(index);
+    read_capcode();
+}
+
+bool CapcodePanel::auto_increase(int index) const { return auto_increase_.at(index); }
+
+void CapcodePanel::open_function_bits(int slot) {
+    func_capcode_ = slot;
+    Form5 dialog(form_, *this, slot);
+    dialog.exec();
+}
+
+}  // namespace vx

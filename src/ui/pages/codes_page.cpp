@@ -1,0 +1,140 @@
+// The page "Freq. && Codes": frequency, synthesiser panel, capcodes with
+// their function-bit summaries, auto increase, and the message status panel.
+
+#include "ui/pages/page_builder.h"
+
+namespace vx {
+
+namespace {
+
+void build_frequency_frame(PageBuilder& page) {
+    auto* f = page.frame(frames::frequency, "Frequency", {8, 6, 330, 214});
+    PageBuilder b = page.in(f);
+    const QString range_tip =
+        "You can select the range of frequency and all settings will load default value.";
+    b.label("Label11(0)", "Range Of Frequency", {10, 28, 156, 20}, range_tip);
+    b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"}, {170, 26, 150, 24});
+    b.label("Label11(2)", "Frequency Of Pager", {10, 58, 156, 20},
+            "The frequency on which the pager operates. ");
+    b.edit("txtFreq", "1530000", 7, {170, 56, 90, 24});
+    b.label("Label20(1)", "00Hz", {263, 58, 50, 20});
+    b.bound_controls(frames::frequency);
+    for (const char* name : {"Label11(1)", "Label11(3)"})
+        f->findChild<QLabel*>(name)->setToolTip(range_tip);
+    b.button("Command1", "Link", {170, 160, 150, 32});
+}
+
+void build_pll_panel(PageBuilder& page, Form1& form) {
+    auto* panel = form.add<QFrame>(page.parent(), "picPLL", {8, 226, 330, 142});
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PageBuilder b = page.in(panel);
+    struct Row {
+        const char* caption;
+        const char* name;
+        const char* text;
+        int x, y;
+    };
+    const Row rows[] = {{"BFreq:", "lblBfreq", "", 8, 10},     {"PLL-N:", "lblPLLN", "", 8, 44},
+                        {"PLL-R:", "lblPLLR", "", 8, 78},      {"Incd:", "lblINCD", "", 172, 10},
+                        {"Channel:", "lblCHANNEL", "", 172, 44}, {"Frame:", "lblFrame", "0000", 172, 78}};
+    for (const Row& r : rows) {
+        b.label(QString("Label_") + r.name, r.caption, {r.x, r.y + 2, 58, 20});
+        b.value(r.name, r.text, {r.x + 60, r.y, 88, 22});
+    }
+    // The channel list shows only in channel mode on the lowest range.
+    b.combo("cboChannel", {"5KHz", "6.25KHz", "Auto"}, {90, 110, 88, 24})->setVisible(false);
+}
+
+void build_capcode_frame(PageBuilder& page, Form1& form) {
+    auto* f = page.frame(frames::capcodes, "Capcode( Decimal Address )", {346, 6, 638, 400});
+    PageBuilder b = page.in(f);
+    const char* ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
+    for (int c = 0; c < 8; ++c) {
+        const QString i = QString::number(c);
+        const int y = 40 + 44 * c;
+        const QString tip =
+            c < 6 ? QString("Please input %1 Capcode( 7 Dec digits between 8 and 2097151 )")
+                        .arg(ordinals[c])
+                  : QString();
+        b.label("Label10(" + i + ")", QString("Cap #%1").arg(c + 1), {10, y + 2, 52, 20}, tip);
+        b.edit("txtAddr(" + i + ")", "", 7, {62, y - 1, 78, 26});
+        auto* fun = form.add<QFrame>(f, "picFunBit(" + i + ")", {196, y - 10, 432, 42});
+        fun->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        PageBuilder fb = b.in(fun);
+        struct Box {
+            const char* caption;
+            const char* name;
+            const char* tip;
+        };
+        const Box boxes[] = {
+            {"Type:", "tlblType",
+             "Function Bit( A B C D ) Message Type:  P = Personal,  1 = Mail Drop 1, ...... , F = "
+             "Mail Drop 15, G = Group"},
+            {"Disp:", "tlblDisp",
+             "Function Bit( A B C D ) Message Display:  N=standard Numeric,  P=PRC Numeric,  "
+             "A=Alpha-numeric,  I= Ideo-graphic,  - =Disable"},
+            {"Priority:", "tlblPri",
+             "Function Bit( A B C D ) Priority Alert Control:  V=Enable,  - =Disable"},
+            {"Rly:", "tlblRly",
+             "Function Bit( A B C D ) Relay Output  Control:  V=Enable,  - =Disable"},
+        };
+        // Caption and box of each summary, then the button.
+        const int caption_x[] = {4, 88, 170, 272}, caption_w[] = {38, 36, 56, 28};
+        for (int k = 0; k < 4; ++k) {
+            fb.label(QString("Label_%1(%2)").arg(boxes[k].name).arg(c), boxes[k].caption,
+                     {caption_x[k], 11, caption_w[k], 20}, boxes[k].tip);
+            auto* box = fb.edit(QString("%1(%2)").arg(boxes[k].name).arg(c), "", 4,
+                                {caption_x[k] + caption_w[k], 8, 40, 24});
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+        }
+        fb.button("cmdFunc(" + i + ")", "Fun. Bit", {346, 7, 80, 28},
+                  "Click to set function bit( A B C D ) message control.");
+    }
+    b.bound_controls(frames::capcodes);
+}
+
+void build_auto_frame(PageBuilder& page) {
+    auto* f = page.frame(frames::auto_increase, "Auto Increase 1 After Write", {8, 374, 330, 76});
+    PageBuilder b = page.in(f);
+    b.check("optAuto1", "1st Capcode Auto Increase", {12, 24, 300, 22},
+            "1st capcode always increments by one after writed");
+    b.check("optAuto2", "2nd Capcode Auto Increase", {12, 48, 300, 22},
+            "2nd capcode always increments by one after writed")
+        ->setVisible(false);
+}
+
+void build_status_panel(PageBuilder& page) {
+    auto* f = page.frame(frames::message_status,
+                         "Message Type Status( PG:Personal && Group     M:Mail Drop )",
+                         {8, 456, 976, 112});
+    PageBuilder b = page.in(f);
+    b.label("Label_AlertLength", "Alert Length", {10, 52, 100, 20});
+    b.label("Label_Memory", "Memory(KB)", {10, 80, 100, 20});
+    const char* digits = "123456789ABCDEF";
+    for (int j = 0; j < 16; ++j) {
+        const int x = 114 + 44 * j;
+        if (j == 0)
+            b.label("lblPersonal", "PG", {x, 26, 40, 20})->setAlignment(Qt::AlignCenter);
+        else
+            b.label(QString("lblMail(%1)").arg(j - 1), QString("M") + digits[j - 1],
+                    {x, 26, 40, 20})
+                ->setAlignment(Qt::AlignCenter);
+        b.value(QString("lblLength(%1)").arg(j), "", {x, 50, 40, 22});
+        b.value(QString("lblMemory(%1)").arg(j), j == 15 ? "02" : "", {x, 78, 40, 22});
+    }
+    b.button("cmdAlert", "Alert Length Select", {830, 50, 136, 46});
+}
+
+}  // namespace
+
+void build_codes_page(Form1& form, QWidget* page) {
+    PageBuilder b(form, page);
+    build_frequency_frame(b);
+    build_pll_panel(b, form);
+    build_auto_frame(b);
+    build_capcode_frame(b, form);
+    build_status_panel(b);
+}
+
+}  // namespace vx

@@ -1,0 +1,174 @@
+#include "ui/pages/frequency_panel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/pages/entry_boxes_ui.h"
+#include "core/codings/frequency.h"
+#include "core/codings/numeric_entry.h"
+#include "ui/window/control_events.h"
+#include "ui/window/form1.h"
+
+namespace vx {
+
+namespace {
+// The box takes seven digits from the keyboard; a longer stored value (an
+// erased frequency) is still shown whole.
+constexpr int freq_max_length = 7;
+}  // namespace
+
+FrequencyPanel::FrequencyPanel(Form1& form) : QObject(&form), form_(form) {
+    connect(form.ctl<QComboBox>("cboDft"), &QComboBox::currentIndexChanged, this,
+            [this](int index) { on_range_chosen(index); });
+    connect(form.ctl<QComboBox>("cboChannel"), &QComboBox::currentIndexChanged, this,
+            [this] { on_channel_chosen(); });
+
+    auto* box = form.ctl<QLineEdit>("txtFreq");
+    select_all_on_focus(box);
+    events::on_key_press(box, [this](QKeyEvent& e) {
+        form_.state().entry_rejected = false;
+        if (!events::is_enter(e)) return false;
+        form_.park_focus();  // leaving the box checks and stores the entry
+        return true;
+    });
+    events::on_key_up(box, [this](QKeyEvent&) { on_key_up(); });
+    events::on_lost_focus(box, [this] { check_entry(); });
+}
+
+void FrequencyPanel::on_range_chosen(int index) {
+    AppState& s = form_.state();
+    if (s.loading_controls) {
+        s.loading_controls = false;
+        return;
+    }
+    if (index < 0) return;
+    if (s.bandwidth_selectable == 0) {
+        form_.control("cboChannel")->setVisible(index == 0);
+        if (index == 0) {
+            s.loading_controls = true;
+            form_.ctl<QComboBox>("cboChannel")->setCurrentIndex(0);
+            s.loading_controls = false;
+        }
+    }
+    // The range's factory registers; the frequency is not checked again
+    // until the next entry.
+    apply_range_defaults(form_.image(), index);
+    form_.init_ctl();
+}
+
+void FrequencyPanel::on_channel_chosen() {
+    if (form_.state().loading_controls) return;
+    form_.ctl<QLineEdit>("txtFreq")->setText("1530000");
+    check_entry();
+}
+
+void FrequencyPanel::on_key_up() {
+    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    const QString text = box->text();
+    if (text.isEmpty() || parse_number(text.toStdString())) return;
+    form_.messages().show(not_a_number_message, MsgIcon::Warning);
+    read_freq();
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void FrequencyPanel::check_entry() {
+    AppState& s = form_.state();
+    const int range = form_.ctl<QComboBox>("cboDft")->currentIndex();
+    if (range < 0) return;  // no range chosen yet: nothing to check against
+    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    const std::string text = box->text().toStdString();
+    read_BaseFreq();
+    const FrequencyEntry entry{
+        text, range, s.bandwidth_selectable != 0,
+        channel_choice_from_index(form_.ctl<QComboBox>("cboChannel")->currentIndex())};
+    const EntryResult result = apply_frequency_entry(form_.image(), entry);
+    switch (result.verdict) {
+        case EntryVerdict::Empty:
+            s.entry_rejected = false;
+            break;
+        case EntryVerdict::Stored:
+            break;
+        case EntryVerdict::NotANumber:
+            // Text that is no number can arrive without a key release (pasted
+            // with the mouse): refuse it like a typed one and put the stored
+            // frequency back.
+            form_.messages().show(QString::fromStdString(result.message), MsgIcon::Warning);
+            s.entry_rejected = true;
+            read_freq();
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        case EntryVerdict::OutOfRange:
+        case EntryVerdict::SpacingError:
+            form_.messages().show(QString::fromStdString(result.message), MsgIcon::Warning);
+            s.entry_rejected = true;
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+    }
+    read_freq();
+}
+
+void FrequencyPanel::read_BaseFreq() {
+    base_freq_hz_ = base_frequency_hz(form_.image());
+}
+
+void FrequencyPanel::read_freq() {
+    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    const QString text = QString::fromStdString(stored_frequency_text(form_.image()));
+    box->clear();
+    show_stored_text(box, text, freq_max_length);
+    read_pll();
+}
+
+void FrequencyPanel::read_pll() {
+    AppState& s = form_.state();
+    const ConfigImage& image = form_.image();
+    read_BaseFreq();
+    const PllTexts t = pll_texts(image);
+    form_.ctl<QLabel>("lblBfreq")->setText(QString::fromStdString(t.bfreq));
+    form_.ctl<QLabel>("lblINCD")->setText(QString::fromStdString(t.incd));
+    form_.ctl<QLabel>("lblPLLR")->setText(QString::fromStdString(t.pllr));
+    form_.ctl<QLabel>("lblCHANNEL")->setText(QString::fromStdString(t.channel));
+
+    // The channel list belongs to channel mode on the lowest range; a loaded
+    // image tells which of its entries made the stored spacing.
+    const bool lowest = form_.ctl<QComboBox>("cboDft")->currentIndex() == 0;
+    const bool channel_list = s.bandwidth_selectable == 0 && lowest;
+    s.loading_controls = true;
+    auto* channel = form_.ctl<QComboBox>("cboChannel");
+    if (channel_list && s.loading_image)
+        channel->setCurrentIndex(channel_index_for_spacing(stored_spacing_hz(image)));
+    channel->setVisible(channel_list);
+    s.loading_controls = false;
+
+    form_.ctl<QLabel>("lblPLLN")->setText(QString::fromStdString(t.plln));
+}
+
+void FrequencyPanel::ResetFreq() {
+    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    box->setText(box->text());
+    check_entry();
+}
+
+void FrequencyPanel::apply_bandwidth_mode(int value, bool during_write) {
+    AppState& s = form_.state();
+    const bool bandwidth = value != 0;
+    s.bandwidth_selectable = bandwidth ? 1 : 0;
+    for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
+        form_.control(name)->setVisible(bandwidth);
+    apply_mode_bytes(form_.image(), bandwidth, during_write);
+    // Channel mode has no narrow band: "WB" (its handler stores bit 3 = 0 too).
+    if (!bandwidth) form_.ctl<QComboBox>("cboCtl(1)")->setCurrentIndex(0);
+}
+
+void FrequencyPanel::select_range_from_image() {
+    AppState& s = form_.state();
+    const int index = range_index_for_base_byte(form_.image()[0x065]);
+    if (index < 0) return;
+    s.loading_controls = true;
+    form_.ctl<QComboBox>("cboDft")->setCurrentIndex(index);
+    s.loading_controls = false;
+    form_.control("chkCtl(3)")->setVisible(true);
+}
+
+}  // namespace vx

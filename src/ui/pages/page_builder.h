@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers the page builders use to declare controls at design places.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include "ui/window/form1.h"
+
+namespace vx {
+
+class PageBuilder {
+public:
+    PageBuilder(Form1& form, QWidget* parent) : form_(form), parent_(parent) {}
+
+    QWidget* parent() const { return parent_; }
+    /// A builder for the controls inside a child container.
+    PageBuilder in(QWidget* container) const { return PageBuilder(form_, container); }
+
+    QGroupBox* frame(const QString& name, const QString& caption, Place p);
+    QLabel* label(const QString& name, const QString& text, Place p, const QString& tooltip = {});
+    /// A read-only value label with a sunken box.
+    QLabel* value(const QString& name, const QString& text, Place p);
+    QComboBox* combo(const QString& name, const QStringList& items, Place p,
+                     const QString& tooltip = {});
+    QCheckBox* check(const QString& name, const QString& caption, Place p,
+                     const QString& tooltip = {});
+    QLineEdit* edit(const QString& name, const QString& text, int max_length, Place p,
+                    const QString& tooltip = {});
+    QPushButton* button(const QString& name, const QString& caption, Place p,
+                        const QString& tooltip = {});
+    /// The prompt field txtPrompt(index) with its tag and fixed-pitch font.
+    QLineEdit* prompt(int index, Place p);
+    /// The alignment buttons "L", "C", "R" (and "D" when default_index >= 0)
+    /// of index, side by side from p.
+    void align_buttons(int index, int default_index, Place p);
+    /// The bound controls (chkCtl, cboCtl, chkSource, cboLogo) of this
+    /// container, in table order.
+    void bound_controls(const QString& container_name);
+
+private:
+    Form1& form_;
+    QWidget* parent_;
+};
+
+/// Page builders, one file each.
+void build_codes_page(Form1& form, QWidget* page);
+void build_status_page(Form1& form, QWidget* page);
+void build_prompts_page(Form1& form, QWidget* page);
+void build_source_page(Form1& form, QWidget* page);
+void build_serial_page(Form1& form, QWidget* page);
+
+/// The name beside a prompt field: "DELETE --------->".
+QString prompt_label_text(const QString& name);
+
+}  // namespace vx

@@ -1,0 +1,71 @@
+#include "ui/pages/prompt_field_ui.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+// The limit the program gave the field; the field's own maximum length may
+// stand higher while it shows an over-long record.
+const char* const limit_property = "prompt_limit";
+
+// QLineEdit keeps this many pixels free on each side of its text, inside
+// the style's contents rectangle and the text margins.
+constexpr int line_edit_inner_margin = 2;
+
+QRect contents_rect(const QLineEdit* field, const QRect& rect) {
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.rect = rect;
+    opt.lineWidth = field->hasFrame()
+                        ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field)
+                        : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    return field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
+}
+
+// Everything of the field's width that is not text.
+int overhead(const QLineEdit* field) {
+    const QRect r = contents_rect(field, field->contentsRect());
+    const QMargins m = field->textMargins();
+    return field->width() - r.width() + m.left() + m.right() + 2 * line_edit_inner_margin;
+}
+
+}  // namespace
+
+int prompt_limit(const QLineEdit* field) {
+    const QVariant v = field->property(limit_property);
+    return v.isValid() ? v.toInt() : field->maxLength();
+}
+
+int prompt_text_area_width(const QLineEdit* field) { return field->width() - overhead(field); }
+
+void set_prompt_limit(QLineEdit* field, int limit) {
+    field->setProperty(limit_property, limit);
+    // Lowering the maximum length would cut a longer text that is shown.
+    field->setMaxLength(std::max(limit, int(field->text().size())));
+}
+
+void size_prompt_field(QLineEdit* field, bool bold, int limit, int blanks) {
+    QFont font = field->font();
+    font.setBold(bold);
+    field->setFont(font);
+    set_prompt_limit(field, limit);
+    const int text = QFontMetrics(font).horizontalAdvance(QString(blanks, ' '));
+    field->resize(text + overhead(field), field->height());
+}
+
+void show_prompt_text(QLineEdit* field, const QString& text) {
+    const int limit = prompt_limit(field);
+    if (text.size() > field->maxLength()) field->setMaxLength(int(text.size()));
+    field->setText(text);
+    field->setMaxLength(std::max(limit, int(text.size())));
+}
+
+}  // namespace vx

@@ -1,0 +1,208 @@
+#include "ui/pages/prompt_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/catalogue/control_tag.h"
+#include "core/codings/languages.h"
+#include "ui/pages/prompt_field_ui.h"
+#include "core/codings/prompt_text_codec.h"
+#include "ui/window/control_events.h"
+#include "ui/window/form1.h"
+#include "ui/window/prompt_fields.h"
+
+namespace vx {
+
+namespace {
+
+// The logo field's length limit as the window is designed; the logo font
+// list sets its working limit once the window has loaded.
+constexpr int logo_design_limit = 14;
+// Every field but the logo: the small font, 21 characters typed (up to 15
+// of them leading blanks for the attribute byte) in a width of 22.
+constexpr int small_limit = 21;
+constexpr int small_blanks = 22;
+constexpr int large_limit = 16;
+constexpr int large_blanks = 17;
+
+constexpr const char* small_font_tip = " Small Font ( Less than 19 characters ) ";
+
+struct AlignButton {
+    const char* name;
+    Align how;
+};
+constexpr AlignButton align_buttons[] = {
+    {"optLeft", Align::Left}, {"optCenter", Align::Center}, {"optRight", Align::Right}};
+
+QString indexed(const char* name, int index) { return QString("%1(%2)").arg(name).arg(index); }
+
+std::vector<std::string> tag_fields(const QWidget* w) {
+    return split_tag(w->property("tag").toString().toStdString());
+}
+
+// The large-font mark of a prompt tag ("&H100,1"): the logo field.
+bool large_font_field(const QWidget* w) {
+    const auto fields = tag_fields(w);
+    return fields.size() > 1 && fields[1] == "1";
+}
+
+}  // namespace
+
+PromptPanel::PromptPanel(Form1& form) : QObject(&form), form_(form) {
+    for (int i : prompt_field_indices()) {
+        QLineEdit* f = field(i);
+        events::on_got_focus(f, [this, i] { got_focus(i); });
+        events::on_lost_focus(f, [this, i] { lost_focus(i); });
+        events::on_key_press(f, [this](QKeyEvent& e) {
+            if (!events::is_enter(e)) return false;
+            form_.park_focus();  // the field stores itself as it loses the focus
+            return true;
+        });
+    }
+    for (const AlignButton& b : align_buttons)
+        for (int index = 0; index <= 2; ++index)
+            connect(form.ctl<QPushButton>(indexed(b.name, index)), &QPushButton::clicked, this,
+                    [this, index, how = b.how] { align(index, how); });
+    for (int index = 0; index <= 1; ++index)
+        connect(form.ctl<QPushButton>(indexed("optDefault", index)), &QPushButton::clicked, this,
+                [this] { load_default(); });
+    connect(form.ctl<QComboBox>("cboLng"), &QComboBox::currentIndexChanged, this,
+            [this](int i) { language_changed(i); });
+    connect(form.ctl<QComboBox>("cboLogo"), &QComboBox::currentIndexChanged, this,
+            [this](int i) { logo_font_changed(i); });
+    connect(form.ctl<QComboBox>("cboSource"), &QComboBox::currentIndexChanged, this,
+            [this](int i) { source_order_changed(i); });
+}
+
+QLineEdit* PromptPanel::field(int index) const {
+    return form_.ctl<QLineEdit>(indexed("txtPrompt", index));
+}
+
+int PromptPanel::record_address(int index) const {
+    return tag_number(tag_fields(field(index)).at(0));
+}
+
+void PromptPanel::read_prompt() {
+    const ConfigImage& image = form_.image();
+    for (int i : prompt_field_indices()) {
+        const int address = i == 0 ? logo_record_at : record_address(i);
+        show_prompt_text(field(i), pc_bytes_to_text(visible_text(image, address)));
+    }
+}
+
+void PromptPanel::read_SourcePrompt() {
+    const ConfigImage& image = form_.image();
+    const bool on = image.get_bits(0x03B, 6, 1) == 1;
+    for (int i = 33; i <= 64; ++i) {
+        auto* box = form_.ctl<QCheckBox>(indexed("chkSource", i));
+        box->setEnabled(on);
+        field(i)->setEnabled(on && box->isChecked());
+    }
+    form_.ctl<QComboBox>("cboSource")->setCurrentIndex(on ? image.get_bits(0x03B, 5, 1) + 1 : 0);
+}
+
+void PromptPanel::Set_PromptEd_Width() {
+    for (int i : prompt_field_indices()) {
+        QLineEdit* f = field(i);
+        if (large_font_field(f)) continue;
+        size_prompt_field(f, false, small_limit, small_blanks);
+        form_.control(indexed("lblPrompt", i))->setToolTip(small_font_tip);
+    }
+    logo_font_changed(form_.ctl<QComboBox>("cboLogo")->currentIndex());
+}
+
+void PromptPanel::start_up_logo() {
+    QLineEdit* logo = field(0);
+    set_prompt_limit(logo, logo_design_limit);
+    logo->setText("HARBOR");
+    align(1, Align::Center);
+    store_field(0);
+}
+
+void PromptPanel::got_focus(int index) {
+    current_prompt_ = index;
+    entered_ = index;
+}
+
+void PromptPanel::lost_focus(int index) {
+    if (entered_ != index) return;
+    entered_ = -1;
+    store_field(index);
+}
+
+void PromptPanel::store_field(int index) {
+    QLineEdit* f = field(index);
+    const StoreResult r = store_prompt_text(form_.image(), record_address(index),
+                                            text_to_pc_bytes(f->text()), index == 0);
+    if (r == StoreResult::TooLong) {
+        form_.messages().show(prompt_too_long_message, MsgIcon::None);
+        // The field keeps the user for the correction, which it must store
+        // when it is left. The focus comes back only once the window is
+        // active again after the message, and then not as a GotFocus.
+        current_prompt_ = index;
+        entered_ = index;
+        f->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    read_prompt();
+}
+
+void PromptPanel::align(int button_index, Align how) {
+    // The buttons beside the logo act on the logo; the others on the prompt
+    // field the user was last in.
+    if (button_index == 1) current_prompt_ = 0;
+    QLineEdit* f = field(current_prompt_);
+    // A switched-off source prompt cannot be edited, so it cannot be
+    // aligned either: its text would change without ever being stored.
+    if (!f->isEnabled()) return;
+    show_prompt_text(f, pc_bytes_to_text(align_text(text_to_pc_bytes(f->text()), how,
+                                                    prompt_limit(f))));
+    // Centring also runs while the window loads, before it can take the focus.
+    if (how != Align::Center || form_.state().window_ready) f->setFocus(Qt::OtherFocusReason);
+}
+
+void PromptPanel::load_default() {
+    const int language = std::max(0, form_.ctl<QComboBox>("cboLng")->currentIndex());
+    load_default_record(form_.image(), record_address(current_prompt_), language);
+    read_prompt();
+    field(current_prompt_)->setFocus(Qt::OtherFocusReason);
+}
+
+void PromptPanel::language_changed(int list_index) {
+    AppState& s = form_.state();
+    if (s.loading_controls) {
+        // init_ctl selecting the list from the image: nothing to lay in.
+        s.loading_controls = false;
+        return;
+    }
+    if (list_index < 0) return;
+    select_language(form_.image(), list_index);
+    Set_PromptEd_Width();
+    read_prompt();
+}
+
+void PromptPanel::logo_font_changed(int list_index) {
+    if (list_index < 0) return;
+    form_.image().set_bits(0x03F, 0, static_cast<uint8_t>(logo_font_codes[size_t(list_index)]), 4);
+    // Only the large English font is bold, and it fits fewer characters.
+    const bool large = list_index == 0;
+    size_prompt_field(field(0), large, large ? large_limit : small_limit,
+                      large ? large_blanks : small_blanks);
+}
+
+void PromptPanel::source_order_changed(int list_index) {
+    if (list_index < 0) return;
+    ConfigImage& image = form_.image();
+    if (list_index == 0) {
+        image.set_bits(0x03B, 6, 0, 1);
+    } else {
+        image.set_bits(0x03B, 6, 1, 1);
+        image.set_bits(0x03B, 5, static_cast<uint8_t>(list_index - 1), 1);
+    }
+    read_SourcePrompt();
+}
+
+}  // namespace vx

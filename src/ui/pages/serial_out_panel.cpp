@@ -1,0 +1,288 @@
+#include "ui/pages/serial_out_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ui/pages/entry_boxes_ui.h"
+#include "core/codings/numeric_entry.h"
+#include "core/codings/serial_out.h"
+#include "core/codings/serial_out_caps.h"
+#include "ui/pages/serial_out_groups_ui.h"
+#include "ui/window/control_events.h"
+#include "ui/window/form1.h"
+
+namespace vx {
+
+namespace {
+
+const char* const cap_check_names[] = {"chkHChar", "chkTChar"};
+
+void on_selection(Form1& form, QObject* owner, const char* list, std::function<void(int)> store) {
+    QObject::connect(form.ctl<QComboBox>(list), &QComboBox::currentIndexChanged, owner,
+                     [store](int index) {
+                         if (index >= 0) store(index);
+                     });
+}
+
+void on_tick(Form1& form, QObject* owner, const char* box, std::function<void(bool)> handler) {
+    QObject::connect(form.ctl<QCheckBox>(box), &QCheckBox::toggled, owner, handler);
+}
+
+// A key that types one hexadecimal digit.
+bool is_hex_key(const QKeyEvent& e) {
+    const QString t = e.text();
+    return t.size() == 1 && t[0].unicode() < 128 && is_hex_digit(char(t[0].unicode()));
+}
+
+}  // namespace
+
+SerialOutPanel::SerialOutPanel(Form1& form) : QObject(&form), form_(form) {
+    connect_line_lists();
+    connect_options();
+    connect_end_code();
+    connect_line_length();
+    connect_caps();
+}
+
+QLineEdit* SerialOutPanel::MEdtHC(int block) const {
+    return form_.ctl<QLineEdit>(indexed("MEdtHC", block));
+}
+
+// Line settings of the pager's serial port -----------------------------------
+
+void SerialOutPanel::connect_line_lists() {
+    ConfigImage& image = form_.image();
+    on_selection(form_, this, "cboBaudRate",
+                 [&image](int i) { image[baud_code_address] = baud_codes.at(i); });
+    on_selection(form_, this, "cboParity", [&image](int i) { apply_parity(image, i); });
+    on_selection(form_, this, "cboDataBits", [&image](int i) { apply_data_bits(image, i); });
+    on_selection(form_, this, "cboStopBits", [&image](int i) { apply_stop_bits(image, i); });
+}
+
+// What the pager sends before the message, and RTS ----------------------------
+
+void SerialOutPanel::connect_options() {
+    ConfigImage& image = form_.image();
+    auto* date = form_.ctl<QCheckBox>("chkDateOut");
+    auto* order = form_.ctl<QComboBox>("cboOptDate");
+    on_tick(form_, this, "chkRTS",
+            [&image](bool on) { image.set_bits(serial_flags_address, 6, on ? 0 : 1, 1); });
+    on_tick(form_, this, "chkTMBFMsg", [&image, date, order](bool on) {
+        image.set_bits(serial_flags_address, 5, on ? 0 : 1, 1);
+        date->setEnabled(on);
+        order->setEnabled(on && date->isChecked());
+    });
+    on_tick(form_, this, "chkDateOut", [&image, order](bool on) {
+        image.set_bits(serial_flags_address, 4, on ? 1 : 0, 1);
+        order->setEnabled(on);
+    });
+    // The date order is the pager's own date display order as well: both
+    // lists show the one bit.
+    auto* display_order = form_.ctl<QComboBox>("cboCtl(6)");
+    on_selection(form_, this, "cboOptDate", [&image, display_order](int i) {
+        image.set_bits(0x03B, 3, static_cast<uint8_t>(i), 1);
+        display_order->setCurrentIndex(i);
+    });
+    on_selection(form_, this, "cboCtl(6)", [order](int i) { order->setCurrentIndex(i); });
+}
+
+// Ending code -----------------------------------------------------------------
+
+void SerialOutPanel::connect_end_code() {
+    auto* box = form_.ctl<QLineEdit>("txtSOutEnd");
+    on_tick(form_, this, "chkSOutEnd", [this](bool on) { end_code_ticked(on); });
+    select_all_on_focus(box);
+    events::on_key_press(box, [this](QKeyEvent& e) {
+        // Only digits go in: Backspace and Enter are refused as well.
+        if (!is_character_key(e) || is_hex_key(e)) return false;
+        form_.messages().show(msg_hex_keys, MsgIcon::None);
+        return true;
+    });
+    events::on_lost_focus(box, [this, box] {
+        const EntryCheck check = check_end_code_entry(box->text().toStdString());
+        if (check.is_empty()) return;
+        if (check.is_refused()) {
+            form_.messages().show(check.message, MsgIcon::None);
+            read_SerialOut();
+            return;
+        }
+        const auto code = static_cast<uint8_t>(check.value);
+        box->setText(QString::fromStdString(hex_byte_text(code)));
+        form_.image()[end_code_address] = code;
+    });
+}
+
+void SerialOutPanel::end_code_ticked(bool on) {
+    ConfigImage& image = form_.image();
+    auto* box = form_.ctl<QLineEdit>("txtSOutEnd");
+    if (on) {
+        // The code in the box, unless it says "none"; else the last one.
+        const auto v = parse_hex(box->text().toStdString());
+        if (v && *v < no_end_code) remembered_end_code_ = static_cast<int>(*v);
+        image[end_code_address] = static_cast<uint8_t>(remembered_end_code_);
+        box->setText(QString::fromStdString(hex_byte_text(image[end_code_address])));
+    } else {
+        image[end_code_address] = no_end_code;
+    }
+    box->setEnabled(on);
+    show_end_code_box(on);
+}
+
+void SerialOutPanel::show_end_code_box(bool on) {
+    for (const char* name : {"txtSOutEnd", "lblHex", "Label33"})
+        form_.control(name)->setVisible(on);
+}
+
+// Automatic line feed ---------------------------------------------------------
+
+void SerialOutPanel::connect_line_length() {
+    auto* box = form_.ctl<QLineEdit>("txtAutoLFeed");
+    on_tick(form_, this, "chkLineLen", [this](bool on) { line_length_ticked(on); });
+    auto refuse = [this, box](const char* message) {
+        form_.messages().show(message, MsgIcon::Warning);
+        read_SerialOut();
+        box->setFocus(Qt::OtherFocusReason);
+    };
+    events::on_key_up(box, [box, refuse](QKeyEvent&) {
+        const EntryCheck check = check_line_length_typing(box->text().toStdString());
+        if (check.is_refused()) refuse(check.message);
+    });
+    events::on_lost_focus(box, [this, box, refuse] {
+        ConfigImage& image = form_.image();
+        const EntryCheck check = check_line_length_entry(box->text().toStdString());
+        if (check.is_refused()) return refuse(check.message);
+        // An empty box has no length to store: it shows the stored one again.
+        if (check.is_accepted()) image[line_length_address] = static_cast<uint8_t>(check.value);
+        box->setText(QString::number(image[line_length_address]));
+    });
+}
+
+void SerialOutPanel::line_length_ticked(bool on) {
+    ConfigImage& image = form_.image();
+    auto* box = form_.ctl<QLineEdit>("txtAutoLFeed");
+    if (on) {
+        const auto number = parse_number(box->text().toStdString());
+        const auto length = number ? round_to_int32(*number) : std::nullopt;
+        if (length && is_line_length(*length))
+            remembered_line_length_ = *length;
+        else
+            box->setText(QString::number(remembered_line_length_));
+        image[line_length_address] = static_cast<uint8_t>(remembered_line_length_);
+    } else {
+        image[line_length_address] = 0;
+    }
+    box->setVisible(on);
+    box->setEnabled(on);
+}
+
+// Header and trailer characters -----------------------------------------------
+
+void SerialOutPanel::connect_caps() {
+    for (int b = 0; b < 2; ++b) {
+        QLineEdit* box = MEdtHC(b);
+        on_tick(form_, this, cap_check_names[b], [this, b](bool on) { cap_ticked(b, on); });
+        make_group_box(box);
+        events::on_key_press(box, [this, b, box](QKeyEvent& e) {
+            if (leaves_groups_alone(e)) return false;
+            const bool editing = is_hex_key(e) || e.key() == Qt::Key_Backspace;
+            if (is_character_key(e) && !editing) {
+                form_.messages().show(msg_hex_keys, MsgIcon::None);
+                return true;
+            }
+            // Digits go in only while the groups have no gap.
+            if (editing && tell_gaps(b)) return true;
+            edit_groups(box, e);  // any other key would break the groups
+            return true;
+        });
+        events::on_lost_focus(box, [this, b, box] {
+            if (tell_gaps(b)) box->setFocus(Qt::OtherFocusReason);
+            Save_CapTbl(b);
+            Restore_CapTbl(b);
+            // Nothing stored: the bytes typed after the gap go as well.
+            if (form_.image()[cap_length_address(b)] == 0) fill_groups(box, {});
+        });
+    }
+}
+
+bool SerialOutPanel::tell_gaps(int block) {
+    const auto gaps = cap_gaps(MEdtHC(block)->text().toStdString());
+    for (size_t i = 0; i < gaps.size(); ++i) form_.messages().show(msg_cap_gap, MsgIcon::None);
+    return !gaps.empty();
+}
+
+void SerialOutPanel::cap_ticked(int block, bool on) {
+    MEdtHC(block)->setEnabled(on);
+    if (on)
+        Restore_CapTbl(block);
+    else
+        form_.image()[cap_length_address(block)] = 0;  // the bytes stay for a later tick
+}
+
+void SerialOutPanel::Save_CapTbl(int block) {
+    const auto bytes = cap_bytes(MEdtHC(block)->text().toStdString());
+    if (!bytes) return;
+    store_cap_bytes(form_.image(), block, *bytes);
+    remembered_cap_length_[block] = static_cast<int>(bytes->size());
+}
+
+void SerialOutPanel::Restore_CapTbl(int block) {
+    ConfigImage& image = form_.image();
+    int n = image[cap_length_address(block)];
+    if (n == 0 && remembered_cap_length_[block] != 0) {
+        n = remembered_cap_length_[block];
+        image[cap_length_address(block)] = static_cast<uint8_t>(n);
+    }
+    if (n == 0) return;
+    fill_groups(MEdtHC(block), cap_text(image, block, n));
+}
+
+// Loading ---------------------------------------------------------------------
+
+void SerialOutPanel::read_SerialOut() {
+    ConfigImage& image = form_.image();
+    auto list = [this](const char* name) { return form_.ctl<QComboBox>(name); };
+    auto box = [this](const char* name) { return form_.ctl<QCheckBox>(name); };
+
+    if (auto i = baud_index(image[baud_code_address])) list("cboBaudRate")->setCurrentIndex(*i);
+    list("cboParity")->setCurrentIndex(parity_index(image[line_format_address]));
+    list("cboDataBits")->setCurrentIndex(data_bits_index(image[line_format_address]));
+    list("cboStopBits")->setCurrentIndex(stop_bits_index(image[line_format_address]));
+
+    box("chkTMBFMsg")->setChecked(image.get_bits(serial_flags_address, 5, 1) == 0);
+    box("chkDateOut")->setEnabled(box("chkTMBFMsg")->isChecked());
+    box("chkDateOut")->setChecked(image.get_bits(serial_flags_address, 4, 1) == 1);
+    list("cboOptDate")->setCurrentIndex(image.get_bits(0x03B, 3, 1));
+    list("cboOptDate")->setEnabled(box("chkDateOut")->isChecked());
+    box("chkRTS")->setChecked(image.get_bits(serial_flags_address, 6, 1) == 0);
+
+    // The value boxes are filled before their check boxes are set, so that
+    // the handlers a changed tick runs store the values just read.
+    const uint8_t end_code = image[end_code_address];
+    form_.ctl<QLineEdit>("txtSOutEnd")->setText(QString::fromStdString(hex_byte_text(end_code)));
+    box("chkSOutEnd")->setChecked(end_code != no_end_code);
+    show_end_code_box(box("chkSOutEnd")->isChecked());
+
+    const uint8_t line = image[line_length_address];
+    form_.ctl<QLineEdit>("txtAutoLFeed")->setText(QString::number(line));
+    box("chkLineLen")->setChecked(line != 0 && line != 0xFF);
+    form_.control("txtAutoLFeed")->setVisible(box("chkLineLen")->isChecked());
+
+    for (int b = 0; b < 2; ++b) {
+        const int n = image[cap_length_address(b)];
+        if (n >= 1 && n <= cap_block_bytes) {
+            remembered_cap_length_[b] = n;
+            box(cap_check_names[b])->setChecked(true);
+            Restore_CapTbl(b);
+        } else {
+            remembered_cap_length_[b] = 0;
+            box(cap_check_names[b])->setChecked(false);
+            image[cap_length_address(b)] = 0;
+            // A box left from an earlier image would show bytes not sent.
+            fill_groups(MEdtHC(b), {});
+        }
+    }
+}
+
+}  // namespace vx

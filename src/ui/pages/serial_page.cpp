@@ -1,0 +1,63 @@
+// The page "Serial Out": how the pager passes received messages on through
+// its own serial port.
+
+#include <QFontDatabase>
+
+#include "ui/pages/page_builder.h"
+
+namespace vx {
+
+void build_serial_page(Form1& form, QWidget* page) {
+    PageBuilder p(form, page);
+    auto* f = p.frame(frames::serial, "Serial Output Settings", {8, 6, 640, 380});
+    PageBuilder b = p.in(f);
+    b.bound_controls(frames::serial);
+
+    struct List {
+        const char* name;
+        const char* caption;
+        QStringList items;
+    };
+    const List lists[] = {
+        {"cboBaudRate", "Baud Rate", {"2400 bps", "4800 bps", "9600 bps", "19200 bps"}},
+        {"cboParity", "Parity", {"None", "Odd", "Even"}},
+        {"cboDataBits", "Data Bits", {"7 bits", "8 bits"}},
+        {"cboStopBits", "Stop Bits", {"One", "Two"}},
+    };
+    for (int r = 0; r < 4; ++r) {
+        const int y = 62 + 32 * r;
+        b.label(QString("Label_") + lists[r].name, lists[r].caption, {16, y + 2, 90, 20});
+        b.combo(lists[r].name, lists[r].items, {110, y, 130, 24});
+    }
+    b.check("chkRTS", "RTS Control", {16, 194, 200, 22}, "RTS pin output control");
+
+    b.check("chkTMBFMsg", "Time Strings Out", {290, 62, 300, 22},
+            "Time string( HH:MM:SS) will send out before message");
+    b.check("chkDateOut", "Date Out", {310, 94, 120, 22}, "Date output before time string");
+    b.combo("cboOptDate", {"DD/MM/YY", "MM/DD/YY"}, {436, 93, 120, 24});
+    b.check("chkSOutEnd", "Serial Output Ending Code", {290, 128, 210, 22},
+            "It will add an ending code and follow end of message");
+    b.label("Label33", "(", {502, 130, 8, 20});
+    b.edit("txtSOutEnd", "0", 0, {512, 127, 40, 24}, "Value is limited from 0 to 7F (Hex)");
+    b.label("lblHex", ")Hex", {556, 130, 40, 20});
+    const QString line_tip = "It will auto add line feed end of line. Length from 1~254.";
+    b.check("chkLineLen", "Line length", {290, 162, 120, 22}, line_tip);
+    b.edit("txtAutoLFeed", "0", 0, {414, 161, 60, 24}, line_tip);
+
+    // Header and trailer bytes: 21 groups of two hexadecimal digits. An input
+    // mask cannot hold ";" as a literal, so the serial-output editor keeps
+    // the groups itself.
+    const char* names[] = {"chkHChar", "chkTChar"};
+    const char* captions[] = {"Header Characters(Hex)", "Trailer Characters(Hex)"};
+    const char* tips[] = {"It will add header characters before message",
+                          "It will add trailer characters and follow end of message"};
+    for (int k = 0; k < 2; ++k) {
+        const int y = 240 + 64 * k;
+        auto* c = b.check(names[k], captions[k], {16, y, 300, 22}, tips[k]);
+        c->setProperty("tag", QString::number(k));
+        auto* e = b.edit(QString("MEdtHC(%1)").arg(k), "", 0, {16, y + 26, 600, 26});
+        e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,484 @@
+#include "ui/window/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include "ui/window/binding_window.h"
+#include "ui/pages/alerts_panel.h"
+#include "ui/pages/capcode_panel.h"
+#include "core/codings/frequency.h"
+#include "ui/pages/frequency_panel.h"
+#include "core/codings/national_charsets.h"
+#include "ui/pages/prompt_panel.h"
+#include "ui/pages/serial_out_panel.h"
+#include "core/files/app_path.h"
+#include "ui/window/table_files_ui.h"
+#include "core/image/default_image.h"
+#include "core/image/default_tables.h"
+#include "ui/window/programmer_panel.h"
+#include "link/pump.h"
+#include "ui/window/about_window.h"
+#include "ui/window/control_events.h"
+#include "ui/pages/page_builder.h"
+#include "ui/window/reading_order.h"
+#include "ui/window/screen_fit.h"
+#include "ui/window/tiled_background.h"
+
+namespace vx {
+
+namespace {
+
+struct PageInfo {
+    const char* button;
+    const char* caption;  // "&&" shows one ampersand on a button
+    const char* page;
+    void (*build)(Form1&, QWidget*);
+};
+
+const PageInfo page_table[] = {
+    {"EMoptCode", "Freq. && Codes", pages::codes, build_codes_page},
+    {"EMoptStatus", "Alert && Status", pages::status, build_status_page},
+    {"EMoptPrompts", "Prompts Edit", pages::prompts, build_prompts_page},
+    {"EMoptSource", "Source Prompts", pages::source, build_source_page},
+    {"EMoptSerialOut", "Serial Out", pages::serial, build_serial_page},
+};
+
+constexpr Place page_place{4, 40, 992, 620};
+
+/// The frequency range a start without default.tbl shows: "400-499MHz".
+constexpr int start_range = 1;
+
+// Controls whose names begin with these are the editors that Write mode locks.
+bool locked_in_write_mode(const QString& name) {
+    const QString prefix = name.left(3);
+    return prefix == "opt" || prefix == "txt" || prefix == "cbo" || prefix == "chk" ||
+           prefix == "cmd";
+}
+
+}  // namespace
+
+Form1::Form1(AppState& state, Services services, QWidget* parent)
+    : QMainWindow(parent), state_(state), services_(services) {
+    setObjectName("Form1");
+    back_ = new TiledBackground(this);
+    back_->setObjectName("picTabBack");
+    setCentralWidget(back_);
+    controls_.insert("picTabBack", back_);
+
+    build_frame();
+    build_menus();
+
+    frequency_ = new FrequencyPanel(*this);
+    capcodes_ = new CapcodePanel(*this);
+    alerts_ = new AlertsPanel(*this);
+    prompts_ = new PromptPanel(*this);
+    serial_out_ = new SerialOutPanel(*this);
+    files_ = new TableFiles(*this);
+    programmer_ = new ProgrammerPanel(*this);
+    connect_generic_handlers(*this);
+
+    connect(ctl<QPushButton>("Command1"), &QPushButton::clicked, this,
+            [this] { run_link_operation([this] { programmer_->link_clicked(); }); });
+    connect(back_, &TiledBackground::resized, this, [this] { apply_proportional_layout(); });
+    qApp->installEventFilter(this);
+
+    resize(design_width, design_height + menuBar()->sizeHint().height());
+    select_page(pages::codes);
+}
+
+Form1::~Form1() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+QWidget* Form1::control(const QString& name) const {
+    auto it = controls_.find(name);
+    if (it == controls_.end()) throw std::out_of_range("no control " + name.toStdString());
+    return *it;
+}
+
+QAction* Form1::action(const QString& name) const {
+    auto it = actions_.find(name);
+    if (it == actions_.end()) throw std::out_of_range("no menu item " + name.toStdString());
+    return *it;
+}
+
+QWidget* Form1::picTabBack() const { return back_; }
+
+void Form1::park_focus() { back_->setFocus(Qt::OtherFocusReason); }
+
+void Form1::register_control(QWidget* w, const QString& name, Place place) {
+    if (controls_.contains(name)) throw std::logic_error("control named twice: " + name.toStdString());
+    w->setObjectName(name);
+    w->setGeometry(place.x, place.y, place.w, place.h);
+    if (!w->property("tag").isValid()) w->setProperty("tag", QString());
+    controls_.insert(name, w);
+    control_order_.push_back(w);
+}
+
+QLabel* Form1::add_label(QWidget* parent, const QString& name, const QString& text, Place place) {
+    auto* l = add<QLabel>(parent, name, place);
+    l->setText(text);
+    return l;
+}
+
+void Form1::build_frame() {
+    for (int i = 0; i < 5; ++i) {
+        const PageInfo& p = page_table[i];
+        const Place at{8 + 152 * i, 6, 148, 30};
+        // The page title lies under its button and shows while the page is active.
+        auto* title = add_label(back_, QString("lbl") + p.button,
+                                QString(p.caption).replace("&&", "&"), at);
+        title->setAlignment(Qt::AlignCenter);
+        title->setStyleSheet(
+            "QLabel { background: #fdfdfd; border: 1px solid #7a8aa0; border-bottom: none;"
+            " border-top-left-radius: 5px; border-top-right-radius: 5px; font-weight: bold; }");
+    }
+    for (int i = 0; i < 5; ++i) {
+        const PageInfo& p = page_table[i];
+        auto* button = add<QPushButton>(back_, p.button, {8 + 152 * i, 8, 148, 28});
+        button->setText(p.caption);
+        button->setAutoDefault(false);
+        const QString page = p.page;
+        connect(button, &QPushButton::clicked, this, [this, page] { select_page(page); });
+    }
+    auto* modify = add<QRadioButton>(back_, "ModifyOpt", {796, 12, 90, 22});
+    modify->setText("Modify");
+    modify->setChecked(true);
+    auto* write = add<QRadioButton>(back_, "WriteOpt", {890, 12, 90, 22});
+    write->setText("Write");
+    connect(write, &QRadioButton::toggled, this, [this](bool on) { set_write_mode(on); });
+    events::on_key_press(write, [this, write](QKeyEvent& e) {
+        const bool space = e.key() == Qt::Key_Space;
+        if (space) run_pager_command(1);
+        write->setFocus(Qt::OtherFocusReason);
+        return space;
+    });
+    add_label(back_, "lblMsg", "Message:", {8, 640, 300, 20});
+
+    for (const PageInfo& p : page_table) {
+        auto* page = add<QFrame>(back_, p.page, page_place);
+        page->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        page->setAutoFillBackground(true);
+        page->setFocusPolicy(Qt::ClickFocus);
+        p.build(*this, page);
+    }
+}
+
+void Form1::build_menus() {
+    struct Item {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+    };
+    auto add_menu = [this](const char* name, const char* title, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->setObjectName(name);
+        for (const Item& i : items) {
+            if (!i.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(i.text);
+            a->setObjectName(i.name);
+            a->setShortcut(i.key);
+            a->setShortcutContext(Qt::WindowShortcut);
+            actions_.insert(i.name, a);
+        }
+        return menu;
+    };
+    add_menu("mnuFile", "File",
+             {{"mnuLBFF", "Open", QKeySequence("Ctrl+O")},
+              {"mnuSBTF", "Save", QKeySequence("Ctrl+S")},
+              {"mnuSA", "Save As...", QKeySequence("Ctrl+A")},
+              {nullptr, nullptr, {}},
+              {"mnuExit", "Exit", QKeySequence("Ctrl+E")}});
+    pager_menu_ = add_menu("mnuPager", "Pager",
+                           {{"mnuEntire", "Read", QKeySequence(Qt::Key_F3)},
+                            {"mnuEB", "Write", QKeySequence(Qt::Key_F4)},
+                            {"mnuEB1", "Verfy", QKeySequence(Qt::Key_F9)}});
+    QMenu* help = add_menu("mnuHelp", "Help",
+                           {{"mnuAbout", "About", {}}, {"mnuFirmware", "Check Firmware", {}}});
+    // Alt and the first letter open a menu from the keyboard; the titles
+    // stay as they read.
+    const std::pair<QMenu*, const char*> keyed[] = {
+        {menuBar()->findChild<QMenu*>("mnuFile"), "Alt+F"}, {pager_menu_, "Alt+P"}, {help, "Alt+H"}};
+    for (const auto& [menu, key] : keyed) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setObjectName(menu->objectName() + "Key");
+        connect(shortcut, &QShortcut::activated, this, [this, menu] {
+            if (menu->menuAction()->isEnabled()) menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
+
+    connect(action("mnuLBFF"), &QAction::triggered, this, [this] { files_->Open(); });
+    connect(action("mnuSBTF"), &QAction::triggered, this, [this] { files_->Save(); });
+    connect(action("mnuSA"), &QAction::triggered, this, [this] { files_->SaveAs(); });
+    connect(action("mnuExit"), &QAction::triggered, this, [this] { close(); });
+    connect(action("mnuEntire"), &QAction::triggered, this, [this] { run_pager_command(0); });
+    connect(action("mnuEB"), &QAction::triggered, this, [this] { run_pager_command(1); });
+    connect(action("mnuEB1"), &QAction::triggered, this, [this] { run_pager_command(2); });
+    connect(action("mnuAbout"), &QAction::triggered, this, [this] {
+        FrmAbout about(this);
+        about.exec();
+    });
+    connect(action("mnuFirmware"), &QAction::triggered, this,
+            [this] { run_link_operation([this] { programmer_->check_firmware(); }); });
+    set_pager_menu_enabled(false);
+}
+
+void Form1::set_pager_menu_enabled(bool on) {
+    // A disabled menu's items and their keys must do nothing as well.
+    pager_menu_->setEnabled(on);
+    pager_menu_->menuAction()->setEnabled(on);
+    for (QAction* a : pager_menu_->actions()) a->setEnabled(on);
+}
+
+bool Form1::pager_menu_enabled() const { return pager_menu_->menuAction()->isEnabled(); }
+
+bool Form1::write_mode() const {
+    return static_cast<QRadioButton*>(control("WriteOpt"))->isChecked();
+}
+
+void Form1::select_page(const QString& page) {
+    for (const PageInfo& p : page_table) control(p.button)->setVisible(page != p.page);
+    back_->raise();
+    QWidget* w = control(page);
+    current_page_ = w;
+    w->raise();
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::set_write_mode(bool write) {
+    for (QWidget* w : control_order_)
+        if (locked_in_write_mode(w->objectName())) w->setEnabled(!write);
+    if (!write) {
+        auto* serial = static_cast<QCheckBox*>(control("chkCtl(107)"));
+        apply_serial_output_enables(*this, serial->isChecked());
+    }
+}
+
+void Form1::keep_write_mode_lock() {
+    if (write_mode()) set_write_mode(true);
+}
+
+void Form1::run_link_operation(const std::function<void()>& operation) {
+    // The link test, the firmware query and the transfers let window events
+    // run while they wait for the box, so a second click or key (a double
+    // click on Link, F3 during a link test) would start a second exchange on
+    // the port the first one holds open and report a working box as missing.
+    // One exchange at a time; the others are ignored.
+    if (link_busy_) return;
+    link_busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{link_busy_};
+    operation();
+}
+
+void Form1::run_pager_command(int kind) {
+    run_link_operation([this, kind] {
+        park_focus();  // the field that had the focus checks and stores its entry
+        state_.transfer_kind = kind;
+        pump().process_events();
+        if (state_.entry_rejected) {
+            state_.entry_rejected = false;
+            return;
+        }
+        if (kind == 0) {
+            programmer_->show_transfer_dialog();
+            return;
+        }
+        // The pager shows its own national characters: convert for the
+        // transfer, then give the window back exactly the characters it had
+        // (converting back would turn an ASCII character that shares its code
+        // with a national letter into that letter without the user's doing).
+        const ConfigImage typed = image();
+        to_pager_charset(image());
+        programmer_->show_transfer_dialog();
+        restore_prompt_characters(image(), typed);
+        if (kind == 1) init_ctl();  // a write may have raised capcodes
+    });
+}
+
+void Form1::init_ctl() { vx::init_ctl(*this); }
+
+void Form1::show_start_state_quietly() {
+    const ConfigImage shown = image();
+    image() = start_image_;
+    {
+        std::vector<QSignalBlocker> quiet;
+        quiet.reserve(control_order_.size());
+        for (QWidget* w : control_order_) quiet.emplace_back(w);
+        init_ctl();
+    }
+    image() = shown;
+}
+
+void Form1::build_default_image() {
+    image() = build_default_image_bytes();
+    setWindowTitle(QString("Tern Harbor ") + QString::fromLatin1(version_stamp.data(), int(version_stamp.size())));
+    control("lblMsg")->setVisible(false);
+    ctl<QComboBox>("cboDft")->setCurrentIndex(0);
+    state_.bandwidth_selectable = 1;
+}
+
+void Form1::fit_to_screen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    // Before the window is mapped its frame is not known yet: leave room for
+    // a title bar and a border as the style draws them.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) {
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
+        frame = QSize(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    }
+    const int menu = menuBar()->sizeHint().height();
+    const QRect avail = s->availableGeometry();
+    const QSize room = avail.size() - frame - QSize(0, menu);
+    const QSize design(design_width, design_height);
+    const QSize client = fitted_client_size(design, room);
+    resize(client.width(), client.height() + menu);
+    // Shrunk to the screen: placed on it, frame and all (move places the frame).
+    if (client != design)
+        move(avail.x() + (avail.width() - client.width() - frame.width()) / 2,
+             avail.y() + (avail.height() - client.height() - menu - frame.height()) / 2);
+}
+
+void Form1::load() {
+    if (state_.app_path.isEmpty()) state_.app_path = default_app_path();
+    design_client_size_ = QSize(design_width, design_height);
+    record_layout();
+    state_.entry_rejected = false;
+    build_default_image();
+    state_.loading_image = false;
+    state_.window_ready = false;
+    prompts_->start_up_logo();
+    state_.window_ready = true;
+    // The image the controls show after a start without default.tbl: every
+    // load starts from the controls showing it.
+    start_image_ = image();
+    apply_range_defaults(start_image_, start_range);
+    state_.current_table_path = state_.app_path + "/default.tbl";
+    bool loaded = false;
+    if (QFile::exists(state_.current_table_path)) {
+        state_.use_current_file = true;
+        loaded = files_->Open();
+        state_.use_current_file = false;
+    }
+    // A refused default.tbl leaves the factory image, shown like one.
+    if (!loaded) ctl<QComboBox>("cboDft")->setCurrentIndex(start_range);
+    write_version_stamp(image());
+}
+
+// Each control keeps its design place and font size in its tag, after a
+// "#": ",#left#top#width#height#fontsize#". Binding ignores that field.
+void Form1::record_layout() {
+    if (layout_recorded_) return;
+    for (QWidget* w : control_order_) {
+        const QRect g = w->geometry();
+        const QString record = QString(",#%1#%2#%3#%4#%5#")
+                                   .arg(g.x())
+                                   .arg(g.y())
+                                   .arg(g.width())
+                                   .arg(g.height())
+                                   .arg(w->font().pointSizeF());
+        w->setProperty("tag", w->property("tag").toString() + record);
+    }
+    layout_recorded_ = true;
+}
+
+void Form1::apply_proportional_layout() {
+    if (!layout_recorded_ || design_client_size_.isEmpty()) return;
+    const double sx = double(back_->width()) / design_client_size_.width();
+    const double sy = double(back_->height()) / design_client_size_.height();
+    setUpdatesEnabled(false);
+    for (QWidget* w : control_order_) {
+        const QString tag = w->property("tag").toString();
+        const int hash = tag.indexOf('#');
+        if (hash < 0) continue;
+        const QStringList n = tag.mid(hash + 1).split('#');
+        auto number = [&](int i) { return i < n.size() ? n[i].toDouble() : 0.0; };
+        const double font_size = number(4) * std::min(sx, sy);
+        if (font_size > 0) {
+            QFont f = w->font();
+            f.setPointSizeF(font_size);
+            w->setFont(f);
+        }
+        const int height =
+            w->objectName().startsWith("cbo") ? w->height() : int(number(3) * sy);
+        w->setGeometry(int(number(0) * sx), int(number(1) * sy), int(number(2) * sx), height);
+    }
+    setUpdatesEnabled(true);
+    prompts_->Set_PromptEd_Width();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return QMainWindow::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::ShortcutOverride) {
+        // The menu keys win over a text box's own Ctrl+A and the like.
+        const QKeySequence key(k->keyCombination());
+        for (const char* name : {"mnuLBFF", "mnuSBTF", "mnuSA", "mnuExit"})
+            if (action(name)->shortcut() == key) {
+                e->ignore();
+                return true;
+            }
+        return QMainWindow::eventFilter(watched, e);
+    }
+    // The window sees keys first: in Write mode the space bar writes. A held
+    // bar writes once, and its repeats are swallowed too, so that they reach
+    // no field the mode leaves open (the serial header and trailer).
+    if (k->key() == Qt::Key_Space && write_mode()) {
+        if (!k->isAutoRepeat()) run_pager_command(1);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    // The pages lie on top of each other and all count as shown: Qt's own
+    // chain would walk into the covered ones. The chain is the strip above
+    // the pages (page buttons and the mode), then the page in front.
+    QList<QWidget*> stops;
+    for (QWidget* w : tab_stops(back_))
+        if (w->parentWidget() == back_) stops << w;
+    const QList<QWidget*> page = current_page_ ? tab_stops(current_page_) : QList<QWidget*>{};
+    stops += page;
+    if (stops.isEmpty()) return QMainWindow::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const qsizetype at = stops.indexOf(focusWidget());
+    if (at < 0) {
+        // The focus sits on no stop (the page itself, the page background):
+        // Tab starts at the page's first control, Shift+Tab at its last.
+        const QList<QWidget*>& from = page.isEmpty() ? stops : page;
+        (next ? from.first() : from.last())->setFocus(reason);
+        return true;
+    }
+    const qsizetype n = stops.size();
+    stops[(at + (next ? 1 : n - 1)) % n]->setFocus(reason);
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    // Exit ends the program at once: no question, nothing saved.
+    e->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace vx

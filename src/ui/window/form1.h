@@ -1,0 +1,168 @@
+#pragma once
+// The main window: five pages of editors over one configuration image, the
+// Modify and Write modes, the menus and the Pager commands. Form1 assembles
+// the pages and the editors; each page and each editor is its own file.
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/window/bound_fields.h"
+#include "ui/window/app_state.h"
+#include "ui/window/messages.h"
+
+class QAction;
+class QMenu;
+class QLabel;
+class QRadioButton;
+
+namespace vx {
+
+class Pump;
+class FrequencyPanel;
+class CapcodePanel;
+class AlertsPanel;
+class PromptPanel;
+class SerialOutPanel;
+class TableFiles;
+class ProgrammerPanel;
+class TiledBackground;
+
+/// What the window needs from the outside: the user's messages and file
+/// dialogs, and the pump that long operations wait through.
+struct Services {
+    Messages& messages;
+    FileDialogs& file_dialogs;
+    Pump& pump;
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    Form1(AppState& state, Services services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    AppState& state() { return state_; }
+    ConfigImage& image() { return state_.image; }
+    Messages& messages() { return services_.messages; }
+    FileDialogs& file_dialogs() { return services_.file_dialogs; }
+    Pump& pump() { return services_.pump; }
+
+    /// A control of the window by its name ("txtFreq", "chkCtl(107)").
+    /// Throws std::out_of_range for a name the window does not have.
+    QWidget* control(const QString& name) const;
+    template <class T>
+    T* ctl(const QString& name) const {
+        auto* w = qobject_cast<T*>(control(name));
+        if (!w) throw std::out_of_range("control of another type: " + name.toStdString());
+        return w;
+    }
+    bool has_control(const QString& name) const { return controls_.contains(name); }
+    /// Every control in the window's control order.
+    const std::vector<QWidget*>& controls() const { return control_order_; }
+    QAction* action(const QString& name) const;
+
+    /// The page background; giving it the focus makes a pending entry store itself.
+    QWidget* picTabBack() const;
+    void park_focus();
+
+    // Editors.
+    FrequencyPanel& frequency() { return *frequency_; }
+    CapcodePanel& capcodes() { return *capcodes_; }
+    AlertsPanel& alerts() { return *alerts_; }
+    PromptPanel& prompts() { return *prompts_; }
+    SerialOutPanel& serial_out() { return *serial_out_; }
+    TableFiles& files() { return *files_; }
+    ProgrammerPanel& programmer() { return *programmer_; }
+
+    /// Refreshes every control from the image.
+    void init_ctl();
+    /// Puts every control back, without running a single handler, into the
+    /// state it shows right after start-up (the start image). A table file
+    /// or a pager's image is then loaded from that same state every time, so
+    /// that what the loading stores into the image depends on the new bytes
+    /// alone, never on what was shown before. The range list keeps its
+    /// selection: a base frequency that names no range leaves it as shown.
+    void show_start_state_quietly();
+    /// The start-up steps of the window's load.
+    void load();
+    /// The factory image with the window's caption; the synthesiser in
+    /// bandwidth mode.
+    void build_default_image();
+    /// Sizes the window for its screen: the design size when it fits the
+    /// screen's available area, else the largest of the same proportions.
+    void fit_to_screen();
+    /// The design client size recorded at load.
+    QSize design_client_size() const { return design_client_size_; }
+
+    void set_pager_menu_enabled(bool on);
+    bool pager_menu_enabled() const;
+    /// Write mode selected (WriteOpt).
+    bool write_mode() const;
+    /// In Write mode, locks the editors again: loading the image enables
+    /// some of them by their values (source prompts, battery levels, serial
+    /// output), which must not unlock them while Write mode is selected.
+    void keep_write_mode_lock();
+    void select_page(const QString& page);
+    /// Pager > Read (0), Write (1), Verfy (2).
+    void run_pager_command(int kind);
+    /// Runs an exchange with the programmer unless one is already running.
+    void run_link_operation(const std::function<void()>& operation);
+    bool link_busy() const { return link_busy_; }
+
+    // Window building, used by the page builders. Each control gets its
+    // objectName, its design place, and a place in the control order.
+    template <class W>
+    W* add(QWidget* parent, const QString& name, Place place) {
+        auto* w = new W(parent);
+        register_control(w, name, place);
+        return w;
+    }
+    QLabel* add_label(QWidget* parent, const QString& name, const QString& text, Place place);
+    void register_control(QWidget* w, const QString& name, Place place);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    /// Tab and Shift+Tab go through the page buttons, the mode and the
+    /// active page's controls in reading order, never into a covered page.
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build_menus();
+    void build_frame();
+    void build_bound_controls();
+    void record_layout();
+    void apply_proportional_layout();
+    void set_write_mode(bool write);
+
+    AppState& state_;
+    Services services_;
+    QHash<QString, QWidget*> controls_;
+    std::vector<QWidget*> control_order_;
+    QHash<QString, QAction*> actions_;
+    QMenu* pager_menu_ = nullptr;
+    QWidget* current_page_ = nullptr;
+    TiledBackground* back_ = nullptr;
+    QSize design_client_size_;
+    /// The image the controls show right after start-up.
+    ConfigImage start_image_;
+    bool layout_recorded_ = false;
+    bool link_busy_ = false;
+
+    FrequencyPanel* frequency_ = nullptr;
+    CapcodePanel* capcodes_ = nullptr;
+    AlertsPanel* alerts_ = nullptr;
+    PromptPanel* prompts_ = nullptr;
+    SerialOutPanel* serial_out_ = nullptr;
+    TableFiles* files_ = nullptr;
+    ProgrammerPanel* programmer_ = nullptr;
+};
+
+/// Design size of the window's client area, in pixels.
+inline constexpr int design_width = 1000;
+inline constexpr int design_height = 664;
+
+}  // namespace vx

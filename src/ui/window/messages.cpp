@@ -1,0 +1,58 @@
+#include "ui/window/messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vx {
+
+namespace {
+const char* const title = "VX420 Programmer";
+
+QMessageBox::Icon qt_icon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Error: return QMessageBox::Critical;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* owner() { return QApplication::activeWindow(); }
+
+// A message with no window to sit on (one shown while the main window loads
+// behind the splash) stays on top, so that the always-on-top splash cannot
+// hide the box the user has to answer.
+void keep_ownerless_on_top(QMessageBox& box) {
+    if (!box.parentWidget()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+}  // namespace
+
+void MessageBoxes::show(const QString& text, MsgIcon icon) {
+    QMessageBox box(qt_icon(icon), title, text, QMessageBox::Ok, owner());
+    keep_ownerless_on_top(box);
+    box.exec();
+}
+
+bool MessageBoxes::ask_yes_no(const QString& text, MsgIcon icon) {
+    QMessageBox box(qt_icon(icon), title, text, QMessageBox::Yes | QMessageBox::No, owner());
+    keep_ownerless_on_top(box);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// The filter is given in the "description|pattern" form; Qt wants
+// "description".
+static QString qt_filter(const QString& filter) { return filter.section('|', 0, 0); }
+
+QString QtFileDialogs::open_file(const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(owner(), "Open", folder, qt_filter(filter));
+}
+
+QString QtFileDialogs::save_file(const QString& folder, const QString& filter) {
+    return QFileDialog::getSaveFileName(owner(), "Save As", folder, qt_filter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+}  // namespace vx

@@ -1,0 +1,35 @@
+#pragma once
+// The window's message boxes and file dialogs; tests put recorders in their
+// place.
+
+#include <QString>
+
+#include "core/messages.h"
+
+class QWidget;
+
+namespace vx {
+
+/// The program's message boxes.
+class MessageBoxes : public Messages {
+public:
+    void show(const QString& text, MsgIcon icon) override;
+    bool ask_yes_no(const QString& text, MsgIcon icon) override;
+};
+
+/// Open and save dialogs for table files; an empty result means cancelled.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual QString open_file(const QString& folder, const QString& filter) = 0;
+    /// The save dialog does not ask about overwriting: the program asks itself.
+    virtual QString save_file(const QString& folder, const QString& filter) = 0;
+};
+
+class QtFileDialogs : public FileDialogs {
+public:
+    QString open_file(const QString& folder, const QString& filter) override;
+    QString save_file(const QString& folder, const QString& filter) override;
+};
+
+}  // namespace vx

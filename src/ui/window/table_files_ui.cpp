@@ -1,0 +1,88 @@
+#include "ui/window/table_files_ui.h"
+
+#include <QFile>
+
+#include "ui/pages/frequency_panel.h"
+#include "core/codings/serial_out.h"
+#include "core/files/table_file.h"
+#include "ui/window/form1.h"
+
+namespace vx {
+
+TableFiles::TableFiles(Form1& form) : QObject(&form), form_(form) {}
+
+bool TableFiles::Open() {
+    AppState& s = form_.state();
+    QString path = s.current_table_path;
+    if (!s.use_current_file) {
+        path = form_.file_dialogs().open_file(s.app_path, filter);
+        if (path.isEmpty()) return false;  // cancelled
+        if (!QFile::exists(path)) {
+            form_.messages().show("This file is not exit!", MsgIcon::None);
+            return false;
+        }
+    }
+    const auto read = read_table_file(path);
+    if (const auto* failure = std::get_if<ReadFailure>(&read)) {
+        form_.messages().show(failure->message, MsgIcon::Error);
+        return false;
+    }
+    ConfigImage loaded = image_from_table_bytes(std::get<QByteArray>(read));
+    if (!has_table_model(loaded)) {
+        form_.messages().show(wrong_model_message(path), MsgIcon::None);
+        return false;
+    }
+    form_.image() = loaded;
+    s.current_table_path = path;
+    show_loaded_image();
+    name_file_in_caption(path);
+    return true;
+}
+
+void TableFiles::show_loaded_image() {
+    AppState& s = form_.state();
+    ConfigImage& image = form_.image();
+    form_.show_start_state_quietly();
+    // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
+    apply_serial_output_defaults(image);
+    form_.frequency().select_range_from_image();
+    // Tables from pagers with older firmware carry the channel-mode marker.
+    form_.frequency().apply_bandwidth_mode(image.get_bits(0xD8B, 0, 1) ? 0 : 1, false);
+    s.loading_image = true;
+    form_.init_ctl();
+    form_.frequency().ResetFreq();  // the registers again, for the mode just chosen
+    s.loading_image = false;
+}
+
+void TableFiles::Save() {
+    AppState& s = form_.state();
+    s.use_current_file = true;
+    SaveAs();
+    s.use_current_file = false;
+}
+
+void TableFiles::SaveAs() {
+    AppState& s = form_.state();
+    QString path = s.current_table_path;
+    if (!s.use_current_file) {
+        path = form_.file_dialogs().save_file(s.app_path, filter);
+        if (path.isEmpty()) return;  // cancelled
+        path = with_table_extension(path);
+        if (QFile::exists(path) &&
+            !form_.messages().ask_yes_no(
+                "This file is arealy exist ! \r\nAre you sure overwrite this file?", MsgIcon::None))
+            return;
+        s.current_table_path = path;
+    }
+    if (const auto failure = write_table_file(path, form_.image())) {
+        form_.messages().show(*failure, MsgIcon::Error);
+        return;
+    }
+    name_file_in_caption(path);
+}
+
+void TableFiles::name_file_in_caption(const QString& path) {
+    form_.setWindowTitle(caption_with_path(form_.windowTitle(), path));
+}
+
+}  // namespace vx

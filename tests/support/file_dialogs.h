@@ -1,0 +1,36 @@
+#pragma once
+// A test stand-in for the window's open and save dialogs.
+
+#include <QString>
+#include <deque>
+
+#include "ui/window/messages.h"
+
+namespace vx::test {
+
+/// File dialogs that return queued paths ("" = cancelled).
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    QString open_file(const QString& folder, const QString& filter) override {
+        last_folder = folder;
+        last_filter = filter;
+        return take();
+    }
+    QString save_file(const QString& folder, const QString& filter) override {
+        last_folder = folder;
+        last_filter = filter;
+        return take();
+    }
+    std::deque<QString> paths;
+    QString last_folder, last_filter;
+
+private:
+    QString take() {
+        if (paths.empty()) return {};
+        QString p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+}  // namespace vx::test

@@ -1,0 +1,153 @@
+// The splash, the main window's appearance on the first timer, and the
+// splash closing on the second.
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/window/about_window.h"
+#include "ui/window/messages.h"
+#include "ui/window/screen_fit.h"
+#include "ui/window/start_up.h"
+#include "support/file_dialogs.h"
+#include "support/recorders.h"
+
+namespace vx::test {
+namespace {
+
+TEST(StartUp, SplashThenWindowThenTheSplashCloses) {
+    QTemporaryDir dir;
+    AppState state;
+    state.app_path = dir.path();
+    RecordingMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start(state, {messages, dialogs, pump});
+    QWidget* splash_window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmSplash") splash_window = w;
+    ASSERT_TRUE(splash_window);
+    EXPECT_TRUE(splash_window->isVisible());
+    EXPECT_FALSE(start.form().isVisible());
+    EXPECT_EQ(splash_window->findChild<QLabel*>("lblProductName")->text(), "VX420 Programmer");
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    QSignalSpy shown(&start, &StartUp::shown);
+    ASSERT_TRUE(shown.wait(3000));
+    EXPECT_TRUE(start.form().isVisible());
+    EXPECT_TRUE(splash_window->isVisible());
+    EXPECT_EQ(state.image.text(0x3E1, 14), "VX420   V01.08");
+    QTRY_VERIFY_WITH_TIMEOUT(!splash_window->isVisible(), 3000);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(StartUp, TheWindowOpensAtTheDesignSizeOrTheLargestThatFitsTheScreen) {
+    const QSize design(1000, 664);
+    EXPECT_EQ(fitted_client_size(design, {1400, 1000}), design);
+    EXPECT_EQ(fitted_client_size(design, {1000, 664}), design);
+    // A 1400 x 1000 screen at a scale factor of 2 leaves 700 x 500 less the
+    // frame and the menu bar.
+    EXPECT_EQ(fitted_client_size(design, {690, 450}), QSize(677, 450));
+    EXPECT_EQ(fitted_client_size(design, {500, 600}), QSize(500, 332));
+
+    // The test screen (800 x 600) is smaller than the design.
+    QTemporaryDir dir;
+    AppState state;
+    state.app_path = dir.path();
+    RecordingMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start(state, {messages, dialogs, pump});
+    QSignalSpy shown(&start, &StartUp::shown);
+    ASSERT_TRUE(shown.wait(3000));
+    Form1& form = start.form();
+    const QRect avail = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    EXPECT_TRUE(avail.contains(frame)) << avail.x() << "," << avail.y() << " " << avail.width()
+                                       << "x" << avail.height() << " " << frame.x() << ","
+                                       << frame.y() << " " << frame.width() << "x"
+                                       << frame.height();
+    const QWidget* client = form.picTabBack();
+    EXPECT_LT(client->width(), 1000);
+    EXPECT_NEAR(double(client->width()) / client->height(), 1000.0 / 664, 0.01);
+    // The controls follow the proportional layout.
+    const QWidget* page = form.control("picSet1");
+    EXPECT_NEAR(double(page->width()) / client->width(), 992.0 / 1000, 0.01);
+}
+
+FrmSplash* find_splash() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<FrmSplash*>(w)) return s;
+    return nullptr;
+}
+
+// A user who reads a message of the load for longer than the splash's
+// first timer: the message returns only after that timer has fired.
+class SlowlyReadMessages : public RecordingMessages {
+public:
+    void show(const QString& text, MsgIcon icon) override {
+        RecordingMessages::show(text, icon);
+        FrmSplash* splash = find_splash();
+        ASSERT_TRUE(splash);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !splash->Timer1()->isActive(); }, 5000));
+    }
+};
+
+TEST(StartUp, TheWindowStillAppearsAfterAStartUpMessageOutlastsTheFirstTimer) {
+    QTemporaryDir dir;
+    AppState state;
+    state.app_path = dir.path();
+    QFile file(dir.filePath("default.tbl"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4106, '\0'));  // no model text: refused
+    file.close();
+    SlowlyReadMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start(state, {messages, dialogs, pump});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    FrmSplash* splash = find_splash();
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(splash->Timer1()->isActive());
+
+    QSignalSpy shown(&start, &StartUp::shown);
+    ASSERT_TRUE(shown.wait(3000));
+    EXPECT_TRUE(start.form().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 3000);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Messages, AMessageWithNoWindowToOwnItStaysAboveTheSplash) {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        flags = box->windowFlags();
+        box->close();
+    });
+    MessageBoxes().show("The [x] is not correct format, the file will discard !", MsgIcon::None);
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(About, ShowsTheProgramAndClosesFromOkAndTheCloseBox) {
+    FrmAbout about;
+    EXPECT_EQ(about.objectName(), "frmAbout");
+    EXPECT_EQ(about.findChild<QLabel*>("lblTitle")->text(), "VX420 Pager Programmer");
+    EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->text(), "Version 1.08(2012.12.22)");
+    about.show();
+    QTest::mouseClick(about.findChild<QWidget*>("Ncommand1"), Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+    about.show();
+    QTest::mouseClick(about.findChild<QWidget*>("Close1"), Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+}
+
+}  // namespace
+}  // namespace vx::test
