@@ -173,9 +173,11 @@ int main(int argc, char** argv) {
                 "cpu(prog)", "cpu(all)", "max gap", "bytes", "message");
     struct Op {
         const char* name;
-        int kind;
+        vx::TransferKind kind;
     };
-    const Op ops[] = {{"read", 0}, {"write", 1}, {"verify", 2}};
+    const Op ops[] = {{"read", vx::TransferKind::Read},
+                      {"write", vx::TransferKind::Write},
+                      {"verify", vx::TransferKind::Verify}};
     LoopWatch watch;
     bool all_met = true;
     for (int run = 0; run < runs; ++run) {

@@ -10,12 +10,8 @@ namespace vx {
 struct LinkState {
     /// The chosen port's system name ("ttyUSB0", a device path, or "SIM").
     QString com_port;
-    /// 0, or -1 after a missing or wrong acknowledgement or a receive time-out.
-    int link_error = 0;
     /// Sequence number of the last frame sent; 0 before the first.
     uint8_t frame_seq = 0;
-    /// Set only around a link test: fast, silent polling.
-    bool quiet_link = false;
 };
 
 /// How the program was started: the simulated programmer and extra ports.

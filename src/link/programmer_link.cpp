@@ -18,8 +18,8 @@ constexpr int wait_slice_ms = 10;
 int reply_capacity(int count) { return 2 * (reply_data_at + count + 2) + 1; }
 
 ProgrammerLink::ProgrammerLink(SerialLink& port, LinkState& state, Pump& pump,
-                               Messages& messages, const ConfigImage& image)
-    : port_(port), state_(state), pump_(pump), messages_(messages), image_(image) {}
+                               Messages& messages)
+    : port_(port), state_(state), pump_(pump), messages_(messages) {}
 
 bool ProgrammerLink::open_port() {
     if (port_.open() != 0) {
@@ -46,21 +46,20 @@ bool ProgrammerLink::test_link() {
     send_preamble();
     wait_ms(preamble_wait_ms);
     port_.flush();
-    state_.link_error = 0;
-    state_.quiet_link = true;
-    send_frame(vx::link_test, 0, 0, 0);
-    state_.quiet_link = false;
-    return state_.link_error == 0;
+    quiet_ = true;
+    const bool acknowledged = send_frame(vx::link_test, 0, 0, 0);
+    quiet_ = false;
+    return acknowledged;
 }
 
-void ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command,
-                                uint8_t subcommand, uint8_t bank) {
+bool ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command,
+                                uint8_t subcommand, uint8_t bank, const ConfigImage* image) {
     const RequestKind kind{command, subcommand};
     std::vector<uint8_t> data;
-    if (count > 0 && command != vx::read_block.command) {
+    if (count > 0 && command != vx::read_block.command && image) {
         data.resize(count);
         const int first = address - bank_base(bank);
-        for (int i = 0; i < count; ++i) data[i] = image_[first + i];
+        for (int i = 0; i < count; ++i) data[i] = (*image)[first + i];
     }
     state_.frame_seq = next_frame_seq(state_.frame_seq);
     std::vector<uint8_t> frame = build_frame(state_.frame_seq, kind, address, count, data);
@@ -71,10 +70,10 @@ void ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command
         if (progress_) progress_();
         pump_.process_events();
     }
-    if (command == vx::read_block.command) return;  // the caller collects the reply
+    if (command == vx::read_block.command) return true;  // the caller collects the reply
 
     std::vector<uint8_t> ack;
-    if (!read_bytes(ack, ack_size) || !is_ack(ack)) state_.link_error = -1;
+    return read_bytes(ack, ack_size) && is_ack(ack);
 }
 
 bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
@@ -96,17 +95,16 @@ bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
 void ProgrammerLink::receive_failed(bool tell_user) {
     port_.flush();
     if (tell_user) messages_.show(transmit_error, MsgIcon::None);
-    state_.link_error = -1;
 }
 
 bool ProgrammerLink::read_bytes(std::vector<uint8_t>& buffer, int n) {
     buffer.clear();
     if (port_.status() < 0) return false;
-    const int interval = state_.quiet_link ? quiet_poll_interval_ms : poll_interval_ms;
+    const int interval = quiet_ ? quiet_poll_interval_ms : poll_interval_ms;
     for (int i = 0; i < n; ++i) {
         uint8_t b = 0;
         if (!wait_byte(b, interval)) {
-            receive_failed(!state_.quiet_link);
+            receive_failed(!quiet_);
             return false;
         }
         buffer.push_back(b);
@@ -141,21 +139,23 @@ bool ProgrammerLink::read_reply(std::vector<uint8_t>& buffer, int& count, int ca
     return true;
 }
 
-std::vector<uint8_t> ProgrammerLink::read_block(int32_t address, uint16_t count) {
+ProgrammerLink::Reply ProgrammerLink::read_block(int32_t address, uint16_t count) {
     send_frame(vx::read_block, address, count, 0);
     std::vector<uint8_t> reply;
     int n = 0;
+    Reply out;
     if (!read_reply(reply, n, reply_capacity(count))) {
-        // A port that is no longer open gives no reply and leaves the flag
-        // alone; the exchange has still failed, and the caller, which only
-        // looks at the flag, must not take the empty buffer for the data.
-        state_.link_error = -1;
+        // Lost, or no reply at all on a port that is no longer open: either
+        // way the exchange failed, and what arrived is all there is.
+        out.lost = true;
         n = int(reply.size());
     }
     unstuff_reply(reply, n);
-    if (int(reply.size()) <= reply_data_at) return {};
-    const int available = std::min<int>(count, int(reply.size()) - reply_data_at);
-    return {reply.begin() + reply_data_at, reply.begin() + reply_data_at + available};
+    if (int(reply.size()) > reply_data_at) {
+        const int available = std::min<int>(count, int(reply.size()) - reply_data_at);
+        out.data.assign(reply.begin() + reply_data_at, reply.begin() + reply_data_at + available);
+    }
+    return out;
 }
 
 void ProgrammerLink::send_preamble() {

@@ -4,10 +4,10 @@
 // the waits in between. Every wait polls the port and lets window events
 // run, so the window stays alive and a Cancel click gets through.
 //
-// Failures are not returned up the call chain: they are recorded in
-// LinkState::link_error (and a receive time-out tells the user
-// "Transmit Error !"); the caller clears the flag before an exchange and
-// tests it after.
+// Every exchange says whether it worked: an acknowledged request returns
+// false when its acknowledgement is missing or wrong, a read returns its
+// reply marked as lost when it did not arrive in time. A receive time-out
+// also tells the user "Transmit Error !" at once (not during a link test).
 
 #include <cstdint>
 #include <functional>
@@ -33,15 +33,16 @@ inline constexpr int preamble_wait_ms = 1000;
 
 class ProgrammerLink {
 public:
-    /// image supplies the data of write requests.
-    ProgrammerLink(SerialLink& port, LinkState& state, Pump& pump, Messages& messages,
-                   const ConfigImage& image);
+    ProgrammerLink(SerialLink& port, LinkState& state, Pump& pump, Messages& messages);
 
     /// Called once for every byte sent (the transfer dialog's progress bar).
     void set_progress(std::function<void()> step) { progress_ = std::move(step); }
 
     SerialLink& port() { return port_; }
     LinkState& state() { return state_; }
+    Pump& pump() { return pump_; }
+    /// Where the operations tell the user and ask their questions.
+    Messages& messages() { return messages_; }
 
     /// Opens the port and sets 19200 baud 8N1; on failure the port is closed.
     bool open_port();
@@ -55,17 +56,18 @@ public:
     bool test_link();
 
     /// Builds, stuffs and sends one request; for requests other than reads
-    /// waits for the acknowledgement and sets link_error = -1 when it is
-    /// missing or wrong. Write data is image[address - bank base + i].
-    void send_frame(int32_t address, uint16_t count, uint8_t command, uint8_t subcommand,
-                    uint8_t bank);
-    void send_frame(RequestKind kind, int32_t address, uint16_t count, uint8_t bank) {
-        send_frame(address, count, kind.command, kind.subcommand, bank);
+    /// waits for the acknowledgement. False when it is missing or wrong.
+    /// A write request carries image[address - bank base + i].
+    bool send_frame(int32_t address, uint16_t count, uint8_t command, uint8_t subcommand,
+                    uint8_t bank, const ConfigImage* image = nullptr);
+    bool send_frame(RequestKind kind, int32_t address, uint16_t count, uint8_t bank,
+                    const ConfigImage* image = nullptr) {
+        return send_frame(address, count, kind.command, kind.subcommand, bank, image);
     }
 
     /// Reads n raw bytes into buffer (resized to what arrived). False on a
-    /// time-out (queues flushed, "Transmit Error !" unless quiet_link,
-    /// link_error = -1) or at once, silently, when the port is not open.
+    /// time-out (queues flushed, "Transmit Error !" unless a link test is
+    /// running) or at once, silently, when the port is not open.
     bool read_bytes(std::vector<uint8_t>& buffer, int n);
 
     /// Collects one reply frame up to its closing 0x03 into buffer (still
@@ -74,11 +76,15 @@ public:
     /// than capacity, fails like read_bytes (the message always shows).
     bool read_reply(std::vector<uint8_t>& buffer, int& count, int capacity);
 
-    /// The read exchange: a read_block request, its reply, un-stuffed; the
-    /// data from offset 14 is returned (at most count bytes). When link_error
-    /// is set afterwards the reply was lost (on a port that is not open it is
-    /// set too, without a message); the bytes are what had arrived.
-    std::vector<uint8_t> read_block(int32_t address, uint16_t count);
+    /// The reply of a read exchange: the data from offset 14 (at most the
+    /// count asked for), and whether the reply was lost (not received in
+    /// time, or the port not open); a lost reply holds what had arrived.
+    struct Reply {
+        std::vector<uint8_t> data;
+        bool lost = false;
+    };
+    /// The read exchange: a read_block request, its reply, un-stuffed.
+    Reply read_block(int32_t address, uint16_t count);
 
     /// 0x0D 0x0D 0x03 in one write: wakes the box before a link test.
     void send_preamble();
@@ -94,8 +100,9 @@ private:
     LinkState& state_;
     Pump& pump_;
     Messages& messages_;
-    const ConfigImage& image_;
     std::function<void()> progress_;
+    /// Set only around a link test: fast, silent polling.
+    bool quiet_ = false;
 };
 
 /// Reply buffer for a read of count bytes: room for the header, the data and

@@ -1,21 +1,20 @@
 #include "link/transfers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
-#include "core/codings/national_charsets.h"
-#include "core/image/config_image.h"
-#include "core/image/default_tables.h"
 #include "core/codings/bank_trailer.h"
-#include "link/pump.h"
+#include "core/codings/firmware_version.h"
+#include "core/image/default_tables.h"
 #include "core/messages.h"
+#include "link/pump.h"
 
 namespace vx {
 
 namespace {
 
 const char* const board_not_found = "The target board is not found !";
+const char* const board_no_response = "The target board no response !";
 const char* const read_error = "Read Error!";
 const char* const not_pocsag = "This pager is not POCSAG !";
 const char* const read_success = "Read Sucess!";
@@ -29,7 +28,6 @@ const char* const write_failed = "Transmit Error!";
 const char* const write_success = "Transmit Success!";
 const char* const verify_error = "Verify Error";
 const char* const verify_success = "Verify Success!";
-const char* const modify_mode_refused = "Modify Mode can not write! Please check!";
 
 /// The type text of a pager this program may program.
 constexpr std::string_view pocsag = "POCSAG";
@@ -44,6 +42,8 @@ constexpr int bank_phase = 4095;
 constexpr int relink_wait_ms = 100;
 /// A write's read-back comes in two halves of a bank.
 constexpr int half_bank = 2048;
+
+using Bytes = std::vector<uint8_t>;
 
 std::string_view as_text(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -60,8 +60,152 @@ QString not_model_message() {
 }
 
 /// A bank that passes its sum: the sum of its bytes equals its stored word.
-bool sum_matches(std::span<const uint8_t> bank) {
-    return image_sum(bank) == stored_sum(bank);
+bool sum_matches(std::span<const uint8_t> bank) { return image_sum(bank) == stored_sum(bank); }
+
+/// One operation's exchanges with the box. A failed exchange stays noted
+/// until the next successful link test: a later step that looks finds it,
+/// even when its own exchange went well.
+class Session {
+public:
+    Session(ProgrammerLink& link, ProgressSink& progress) : link(link), progress(progress) {
+        // Every byte sent moves the bar on by one.
+        link.set_progress([this] { this->progress.set_value(this->progress.value() + 1); });
+    }
+    ~Session() { link.set_progress({}); }
+
+    /// The phase text, its maximum and a value of 0.
+    void begin_phase(const QString& label, int maximum) {
+        progress.set_phase(label);
+        progress.set_maximum(maximum);
+        progress.set_value(0);
+    }
+    /// Raises the progress value by one, times times, letting the window run.
+    void raise(int times) {
+        for (int i = 0; i < times; ++i) {
+            progress.set_value(progress.value() + 1);
+            link.pump().process_events();
+        }
+    }
+
+    bool link_programmer() {
+        const bool ok = link.link_programmer();
+        if (ok) failed = false;
+        return ok;
+    }
+    /// The link test, and once more after 100 ms.
+    bool link_twice() {
+        if (link_programmer()) return true;
+        link.wait_ms(relink_wait_ms);
+        return link_programmer();
+    }
+    Bytes read(int32_t address, uint16_t count) {
+        ProgrammerLink::Reply r = link.read_block(address, count);
+        if (r.lost) failed = true;
+        return std::move(r.data);
+    }
+    void send(RequestKind kind, int32_t address, uint16_t count, int bank,
+              const ConfigImage* image = nullptr) {
+        if (!link.send_frame(kind, address, count, uint8_t(bank), image)) failed = true;
+    }
+
+    /// Whether bank b's trailer is consistent (false when a reply was lost).
+    bool check_bank(int b) {
+        const Bytes t = read(bank_base(b) + trailer_start, 6);
+        return !failed && trailer_valid(t);
+    }
+    /// Bit 0: bank 0 has a valid trailer; bit 1: bank 1.
+    int valid_banks() {
+        const bool bank0 = check_bank(0);
+        const bool bank1 = check_bank(1);
+        return (bank0 ? 1 : 0) | (bank1 ? 2 : 0);
+    }
+    /// Erases bank b and writes image into it in two frames; the port is
+    /// closed on a failure. With waiting labels both phases read
+    /// " Waiting ......".
+    void write_bank(int b, const ConfigImage& image, bool waiting) {
+        begin_phase(waiting ? " Waiting ......" : " Erase ......", short_phase);
+        send(erase_bank, bank_base(b), 0, b);
+        if (failed) return link.close_port();
+        begin_phase(waiting ? " Waiting ......" : " Write ......", bank_phase);
+        // Two frames of 2050 bytes: image 0..2049 and 2048..4097. The box
+        // takes the overlap twice and expects the two bytes past the end.
+        for (int offset : {0, half_bank}) {
+            send(write_block, bank_base(b) + offset, write_block_count, b, &image);
+            if (failed) return link.close_port();
+        }
+    }
+
+    /// Ends the operation: the port closed, the outcome and its message.
+    template <class Result>
+    Result& stop(Result& r, TransferStatus status, const QString& message = {}) {
+        link.close_port();
+        r.status = status;
+        r.message = message;
+        return r;
+    }
+
+    ProgrammerLink& link;
+    ProgressSink& progress;
+    bool failed = false;
+};
+
+/// Reads the type text; false (port closed) unless it says POCSAG.
+bool pager_is_pocsag(Session& s, TransferEnd& r) {
+    r.pager_rejected = false;
+    const Bytes type = s.read(type_text_at, device_text_size);
+    if (s.failed) {
+        s.stop(r, TransferStatus::ReadError, read_error);
+        return false;
+    }
+    if (as_text(type).find(pocsag) == std::string_view::npos) {
+        r.pager_rejected = true;
+        s.stop(r, TransferStatus::NotPocsag, not_pocsag);
+        return false;
+    }
+    return true;
+}
+
+/// Whether a bank's model field names the VX420; otherwise the pager is
+/// refused and the port closed.
+bool model_accepted(Session& s, TransferEnd& r, std::span<const uint8_t> model) {
+    if (names_model(model)) return true;
+    r.pager_rejected = true;
+    s.stop(r, TransferStatus::NotModel, not_model_message());
+    return false;
+}
+
+/// Rewrites bank 0 with bank 1's bytes (which passed their sum).
+bool repair_bank0(Session& s, ReadResult& r, const Bytes& bank1, const ConfigImage& shown) {
+    r.pager_rejected = false;
+    const Bytes model = s.read(bank_base(1) + model_at, 6);
+    if (s.failed) {
+        s.stop(r, TransferStatus::ReadError, read_error);
+        return false;
+    }
+    if (!model_accepted(s, r, model)) return false;
+    // Bank 1's bytes with their trailer, followed by the program's two
+    // file-only bytes that every bank write sends past the end.
+    ConfigImage repair = shown;
+    repair.copy_in(0, bank1);
+    set_bank_trailer(repair);
+    s.write_bank(0, repair, true);
+    if (s.failed) {
+        s.stop(r, TransferStatus::ReadError, read_error);
+        s.progress.set_value(0);
+        return false;
+    }
+    return true;
+}
+
+/// One half of a write's read-back: count bytes at offset compared with the
+/// image; false (port closed) when they differ or did not arrive whole.
+bool read_back(Session& s, WriteResult& r, int bank, int offset, int steps) {
+    const Bytes got = s.read(bank_base(bank) + offset, half_bank);
+    s.raise(steps);
+    const bool whole = !s.failed && int(got.size()) == half_bank;
+    if (whole && first_difference(got, r.doc.image, offset) < 0) return true;
+    s.stop(r, TransferStatus::VerifyError, verify_error);
+    return false;
 }
 
 }  // namespace
@@ -75,330 +219,167 @@ int first_difference(std::span<const uint8_t> received, const ConfigImage& image
     return -1;
 }
 
-PagerTransfers::PagerTransfers(ProgrammerLink link, ConfigImage& image, bool& pager_rejected,
-                               Messages& messages, Pump& pump, TransferDisplay& display,
-                               TransferWindow& window)
-    : link_(std::move(link)),
-      image_(image),
-      pager_rejected_(pager_rejected),
-      messages_(messages),
-      pump_(pump),
-      display_(display),
-      window_(window) {
-    // Every byte sent moves the bar on by one.
-    link_.set_progress([this] { display_.set_value(display_.value() + 1); });
-}
-
-int& PagerTransfers::link_error() {
-    return link_.state().link_error;
-}
-
-void PagerTransfers::begin_phase(const QString& label, int maximum) {
-    display_.set_phase(label);
-    display_.set_maximum(maximum);
-    display_.set_value(0);
-}
-
-void PagerTransfers::raise(int times) {
-    for (int i = 0; i < times; ++i) {
-        display_.set_value(display_.value() + 1);
-        pump_.process_events();
-    }
-}
-
-bool PagerTransfers::link_twice() {
-    if (link_.link_programmer()) return true;
-    link_.wait_ms(relink_wait_ms);
-    return link_.link_programmer();
-}
-
-void PagerTransfers::stop(const QString& message) {
-    if (!message.isEmpty()) messages_.show(message, MsgIcon::None);
-    link_.close_port();
-}
-
-AfterActivation PagerTransfers::activate(int transfer_kind) {
-    switch (transfer_kind) {
-        case 0:
-            tbl_readall();
-            return AfterActivation::Unload;
-        case 1: {
-            if (window_.modify_mode()) {
-                messages_.show(modify_mode_refused, MsgIcon::Warning);
-                return AfterActivation::Unload;
-            }
-            const bool repeated = window_.auto_increase(0);
-            display_.show_capcode_label(repeated);
-            if (repeated) {
-                display_.show_write_buttons();
-                return AfterActivation::StayOpen;
-            }
-            tbl_writeall();
-            return AfterActivation::Unload;
-        }
-        case 2:
-            lrcm_verify();
-            return AfterActivation::Unload;
-        default:
-            return AfterActivation::Unload;
-    }
-}
-
-// --- Banks ---------------------------------------------------------------------
-
-bool PagerTransfers::check_bank(int b) {
-    const Bytes t = link_.read_block(bank_base(b) + trailer_start, 6);
-    if (link_error() != 0) return false;
-    return trailer_valid(t);
-}
-
-int PagerTransfers::valid_banks() {
-    const bool bank0 = check_bank(0);
-    const bool bank1 = check_bank(1);
-    return (bank0 ? 1 : 0) | (bank1 ? 2 : 0);
-}
-
-void PagerTransfers::write_bank(int b) {
-    begin_phase(waiting_labels_ ? " Waiting ......" : " Erase ......", short_phase);
-    link_.send_frame(erase_bank, bank_base(b), 0, uint8_t(b));
-    if (link_error() != 0) {
-        link_.close_port();
-        return;
-    }
-    begin_phase(waiting_labels_ ? " Waiting ......" : " Write ......", bank_phase);
-    // Two frames of 2050 bytes: image 0..2049 and 2048..4097. The box takes
-    // the overlap twice and expects the two bytes past the bank's end.
-    for (int offset : {0, half_bank}) {
-        link_.send_frame(write_block, bank_base(b) + offset, write_block_count, uint8_t(b));
-        if (link_error() != 0) {
-            link_.close_port();
-            return;
-        }
-    }
-}
-
-// --- Identity --------------------------------------------------------------------
-
-bool PagerTransfers::pager_is_pocsag() {
-    pager_rejected_ = false;
-    const Bytes type = link_.read_block(type_text_at, device_text_size);
-    if (link_error() != 0) {
-        stop(read_error);
-        return false;
-    }
-    if (as_text(type).find(pocsag) == std::string_view::npos) {
-        pager_rejected_ = true;
-        stop(not_pocsag);
-        return false;
-    }
-    return true;
-}
-
-bool PagerTransfers::model_accepted(std::span<const uint8_t> model) {
-    if (names_model(model)) return true;
-    pager_rejected_ = true;
-    stop(not_model_message());
-    return false;
-}
-
 // --- Read ------------------------------------------------------------------------
 
-void PagerTransfers::lrcm_read() {
-    display_.set_fill(BarFill::Purple);
-    begin_phase("Read ......", short_phase);
-    link_error() = 0;
-    if (!link_twice()) {
-        stop(board_not_found);
-        display_.set_value(0);
-        return;
+ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const ConfigImage& shown) {
+    Session s(link, progress);
+    ReadResult r;
+    progress.set_fill(BarFill::Purple);
+    s.begin_phase("Read ......", short_phase);
+    if (!s.link_twice()) {
+        s.stop(r, TransferStatus::BoardNotFound, board_not_found);
+        progress.set_value(0);
+        return r;
     }
-    if (!pager_is_pocsag()) return;
+    if (!pager_is_pocsag(s, r)) return r;
 
-    begin_phase(" Read ......", bank_phase);
-    Bytes bank = link_.read_block(bank_base(0), bank_size);
+    s.begin_phase(" Read ......", bank_phase);
+    Bytes bank = s.read(bank_base(0), bank_size);
     // A lost reply has told the user "Transmit Error !" already. A reply
     // that ended early without that is no bank either.
-    if (link_error() != 0) return stop();
-    if (int(bank.size()) < bank_size) return stop(read_error);
-    raise(bank_phase);
+    if (s.failed) return s.stop(r, TransferStatus::ReadError);
+    if (int(bank.size()) < bank_size) return s.stop(r, TransferStatus::ReadError, read_error);
+    s.raise(bank_phase);
     const Bytes bank0 = bank;
 
-    link_error() = 0;
+    s.failed = false;
     if (!sum_matches(bank)) {
-        if (check_bank(1)) {
-            display_.set_maximum(bank_phase);
-            display_.set_value(0);
-            bank = link_.read_block(bank_base(1), bank_size);
+        if (s.check_bank(1)) {
+            progress.set_maximum(bank_phase);
+            progress.set_value(0);
+            bank = s.read(bank_base(1), bank_size);
             // Bank 1 lost or cut short ends the read like bank 0 would: the
             // image is not touched by a partial bank.
-            if (link_error() != 0) return stop();
-            if (int(bank.size()) < bank_size) return stop(read_error);
-            display_.set_maximum(bank_phase);
+            if (s.failed) return s.stop(r, TransferStatus::ReadError);
+            if (int(bank.size()) < bank_size)
+                return s.stop(r, TransferStatus::ReadError, read_error);
+            progress.set_maximum(bank_phase);
             if (sum_matches(bank)) {
-                if (!repair_bank0(bank)) return;
-            } else if (!messages_.ask_yes_no(cannot_confirm, MsgIcon::Warning)) {
+                if (!repair_bank0(s, r, bank, shown)) return r;
+            } else if (!link.messages().ask_yes_no(cannot_confirm, MsgIcon::Warning)) {
                 // Neither bank passes its sum: nothing is loaded unasked.
-                display_.set_value(0);
-                return stop();
+                progress.set_value(0);
+                return s.stop(r, TransferStatus::Declined);
             }
         } else {
-            if (!messages_.ask_yes_no(cannot_confirm, MsgIcon::Warning)) {
-                display_.set_value(0);
-                return stop();
+            if (!link.messages().ask_yes_no(cannot_confirm, MsgIcon::Warning)) {
+                progress.set_value(0);
+                return s.stop(r, TransferStatus::Declined);
             }
             bank = bank0;
         }
     }
 
-    if (!model_accepted(std::span(bank).subspan(model_at, model_name.size()))) return;
-    stop(read_success);
-    image_.copy_in(0, bank);
-    window_.select_range_from_image();
-    to_pc_charset(image_);
-    window_.reload_controls();
-}
-
-bool PagerTransfers::repair_bank0(const Bytes& bank1) {
-    pager_rejected_ = false;
-    const Bytes model = link_.read_block(bank_base(1) + model_at, 6);
-    if (link_error() != 0) {
-        stop(read_error);
-        return false;
-    }
-    if (!model_accepted(model)) return false;
-
-    // Bank 1's bytes go out through the image, which gets its own back after.
-    waiting_labels_ = true;
-    const Bytes saved(image_.bytes().begin(), image_.bytes().begin() + bank_size);
-    image_.copy_in(0, bank1);
-    set_bank_trailer(image_);
-    write_bank(0);
-    waiting_labels_ = false;
-    image_.copy_in(0, saved);
-
-    if (link_error() != 0) {
-        stop(read_error);
-        display_.set_value(0);
-        return false;
-    }
-    return true;
+    if (!model_accepted(s, r, std::span(bank).subspan(model_at, model_name.size()))) return r;
+    s.stop(r, TransferStatus::Success, read_success);
+    r.bank = std::move(bank);
+    return r;
 }
 
 // --- Write -----------------------------------------------------------------------
 
-void PagerTransfers::lrcm_write() {
-    image_[write_mark_at] = 1;
-    link_error() = 0;
-    display_.set_fill(BarFill::Highlight);
-    begin_phase(" Write ......", short_phase);
-    if (!link_twice()) {
-        stop(board_not_found);
-        display_.set_value(0);
-        return;
+WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress) {
+    Session s(link, progress);
+    WriteResult r;
+    r.doc = doc;
+    r.doc.image[write_mark_at] = 1;
+    progress.set_fill(BarFill::Highlight);
+    s.begin_phase(" Write ......", short_phase);
+    if (!s.link_twice()) {
+        s.stop(r, TransferStatus::BoardNotFound, board_not_found);
+        progress.set_value(0);
+        return r;
     }
 
-    const int valid = valid_banks();
-    if (valid == 0 && !messages_.ask_yes_no(overwrite_question, MsgIcon::Warning)) {
-        display_.set_value(0);
-        return stop();
+    const int valid = s.valid_banks();
+    if (valid == 0 && !link.messages().ask_yes_no(overwrite_question, MsgIcon::Warning)) {
+        progress.set_value(0);
+        return s.stop(r, TransferStatus::Declined);
     }
-    if (!pager_is_pocsag()) return;
+    if (!pager_is_pocsag(s, r)) return r;
 
-    const Bytes firmware = link_.read_block(firmware_text_at, device_text_size);
-    if (link_error() != 0) return stop(read_error);
+    const Bytes firmware = s.read(firmware_text_at, device_text_size);
+    if (s.failed) return s.stop(r, TransferStatus::ReadError, read_error);
     // A firmware text without a readable version leaves the pager as it
     // is: its block and synthesiser mode would be guesses.
     const auto version = parse_firmware_version(as_text(firmware));
-    if (!version) return stop(read_error);
-    adapt_image(*version);
+    if (!version) return s.stop(r, TransferStatus::ReadError, read_error);
+    PreparedWrite prepared = prepare_for_pager(r.doc, *version);
+    r.doc = std::move(prepared.doc);
+    if (!prepared.frequency.message.empty()) {
+        // The frequency does not fit the pager's synthesiser mode: the user
+        // hears so now, and the registers stay as they were.
+        link.messages().show(QString::fromStdString(prepared.frequency.message), MsgIcon::Warning);
+        r.frequency_refused = true;
+    }
 
     // The bank that still holds the pager's configuration is rewritten
     // last. Only when bank 1 alone is valid does bank 0 go first.
     const int order[2] = {valid == 2 ? 0 : 1, valid == 2 ? 1 : 0};
-    for (int n = 0; n < 2 && link_error() == 0; ++n) {
+    for (int n = 0; n < 2 && !s.failed; ++n) {
         const int b = order[n];
-        waiting_labels_ = n == 1;
-        write_bank(b);
-        waiting_labels_ = false;
-        if (link_error() != 0) return stop(write_failed);
-        begin_phase(n == 0 ? " Read ......" : " Waiting ......", bank_phase);
-        if (!read_back(b, 0, half_bank)) return;
-        if (!read_back(b, half_bank, half_bank - 1)) return;
+        s.write_bank(b, r.doc.image, n == 1);
+        if (s.failed) return s.stop(r, TransferStatus::TransmitError, write_failed);
+        s.begin_phase(n == 0 ? " Read ......" : " Waiting ......", bank_phase);
+        if (!read_back(s, r, b, 0, half_bank)) return r;
+        if (!read_back(s, r, b, half_bank, half_bank - 1)) return r;
     }
-    stop(link_error() != 0 ? write_failed : write_success);
-}
-
-void PagerTransfers::adapt_image(FirmwareVersion version) {
-    image_.copy_in(firmware_block_at, firmware_block(version.major));
-    image_[contrast_at] = uint8_t(window_.contrast());
-    window_.apply_bandwidth_mode(bandwidth_firmware(version) ? 1 : 0);
-    window_.ResetFreq();
-    set_bank_trailer(image_);
-}
-
-bool PagerTransfers::read_back(int bank, int offset, int steps) {
-    const Bytes got = link_.read_block(bank_base(bank) + offset, half_bank);
-    raise(steps);
-    // A reply that did not arrive whole proves nothing about the bank.
-    const bool whole = link_error() == 0 && int(got.size()) == half_bank;
-    if (whole && first_difference(got, image_, offset) < 0) return true;
-    stop(verify_error);
-    return false;
+    if (s.failed) return s.stop(r, TransferStatus::TransmitError, write_failed);
+    return s.stop(r, TransferStatus::Success, write_success);
 }
 
 // --- Verify ----------------------------------------------------------------------
 
-void PagerTransfers::lrcm_verify() {
-    display_.set_fill(BarFill::Purple);
-    link_error() = 0;
-    begin_phase(" Verify ......", short_phase);
-    if (!link_.link_programmer()) {
-        stop(board_not_found);
-        display_.set_value(0);
-        return;
+VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,
+                          ProgressSink& progress) {
+    Session s(link, progress);
+    VerifyResult r;
+    progress.set_fill(BarFill::Purple);
+    s.begin_phase(" Verify ......", short_phase);
+    if (!s.link_programmer()) {
+        s.stop(r, TransferStatus::BoardNotFound, board_not_found);
+        progress.set_value(0);
+        return r;
     }
-    begin_phase(" Read ......", bank_phase);
-    const Bytes got = link_.read_block(bank_base(0), bank_size);
-    display_.set_value(bank_phase);
+    s.begin_phase(" Read ......", bank_phase);
+    r.bank = s.read(bank_base(0), bank_size);
+    progress.set_value(bank_phase);
     // The trailer is not compared: the image's may not be computed yet.
-    const bool whole = link_error() == 0 && int(got.size()) == bank_size;
-    const bool same = whole && first_difference(std::span(got).first(trailer_start), image_, 0) < 0;
-    stop(same ? verify_success : verify_error);
+    const bool whole = !s.failed && int(r.bank.size()) == bank_size;
+    const bool same =
+        whole && first_difference(std::span(r.bank).first(trailer_start), image, 0) < 0;
+    return same ? s.stop(r, TransferStatus::Success, verify_success)
+                : s.stop(r, TransferStatus::VerifyError, verify_error);
 }
 
-// --- Repeated write ----------------------------------------------------------------
+// --- Firmware ----------------------------------------------------------------------
 
-void PagerTransfers::repeated_write() {
-    display_.set_write_buttons_enabled(false);
-    display_.set_capcode_labels(" 1st capcode : " + window_.capcode_text(0),
-                                " 2nd capcode : " + window_.capcode_text(1));
-    tbl_writeall();
-    // A pager refused for its type text keeps the batch's capcodes; any
-    // other failure still uses them up, as the pager may hold them now.
-    if (!pager_rejected_) {
-        if (window_.auto_increase(0)) set_capcode(0);
-        if (window_.auto_increase(1)) set_capcode(1);
+FirmwareResult query_firmware(ProgrammerLink& link) {
+    FirmwareResult r;
+    if (!link.link_programmer()) {
+        link.close_port();
+        r.status = TransferStatus::BoardNotFound;
+        r.message = board_no_response;
+        return r;
     }
-    display_.set_write_buttons_enabled(true);
-    display_.set_value(0);
-    display_.set_phase("");
-}
-
-void PagerTransfers::set_capcode(int index) {
-    // The box's number as far as it reads as one (an empty box is 0).
-    const std::string text = window_.capcode_text(index).toStdString();
-    int64_t value = 0;
-    for (size_t i = text.find_first_not_of(' ');
-         i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
-         value <= capcode_limit;
-         ++i)
-        value = value * 10 + (text[i] - '0');
-    if (value >= capcode_limit) {
-        messages_.show(QString("Capcode %1 > 2097151 so can not be increase!").arg(index + 1),
-                       MsgIcon::Warning);
-        return;
+    r.pager_rejected = false;
+    ProgrammerLink::Reply type = link.read_block(type_text_at, device_text_size);
+    r.type_text = std::move(type.data);
+    if (!type.lost) {
+        r.pager_rejected = false;
+        ProgrammerLink::Reply firmware = link.read_block(firmware_text_at, device_text_size);
+        r.firmware_text = std::move(firmware.data);
+        if (!firmware.lost) {
+            link.close_port();
+            r.message = firmware_message(r.type_text, r.firmware_text);
+            r.version = parse_firmware_version(as_text(r.firmware_text));
+            return r;
+        }
     }
-    window_.increase_capcode(index);
+    link.close_port();
+    r.status = TransferStatus::ReadError;
+    r.message = read_error;
+    return r;
 }
 
 }  // namespace vx

@@ -77,6 +77,24 @@ TEST(CapcodeCoding, EntryCheckAcceptsNumbersFromZeroTo2097151) {
     }
 }
 
+TEST(CapcodeCoding, RaisingStopsAtTheLargestCapcode) {
+    for (int slot : {0, 1}) {
+        ConfigImage image;
+        image[0x41 + 4 * slot] = 0xA0;  // kept bits
+        store_capcode(image, slot, 2097150);
+        EXPECT_FALSE(raise_capcode(image, slot));
+        EXPECT_EQ(capcode_in_slot(image, slot), 2097151u);
+        EXPECT_EQ(image[0x41 + 4 * slot] & 0xE0, 0xA0);
+        const ConfigImage at_limit = image;
+        EXPECT_EQ(raise_capcode(image, slot),
+                  "Capcode " + std::to_string(slot + 1) + " > 2097151 so can not be increase!");
+        EXPECT_EQ(image, at_limit);
+        store_capcode(image, slot, 7);
+        EXPECT_FALSE(raise_capcode(image, slot));
+        EXPECT_EQ(capcode_in_slot(image, slot), 8u);
+    }
+}
+
 TEST(FunctionBits, PriorityAndRelayNibblesOfSharedBytes) {
     const struct {
         int slot, f;

@@ -40,13 +40,12 @@ TEST(FrameBytes, LinkTestAndWholeBankReadAreTwentySixBytesWithoutData) {
         SCOPED_TRACE(c.what);
         ScriptedLink l;
         l.port.queue({0x02, ACK, 0x01, 0x03});  // the link test waits for its acknowledgement
-        l.link.send_frame(c.kind, c.address, c.count, 0);
+        EXPECT_TRUE(l.link.send_frame(c.kind, c.address, c.count, 0));
         ASSERT_EQ(c.expected.size(), 26u);
         Bytes wire = c.expected;
         wire.push_back(ETX);
         EXPECT_EQ(l.port.written, wire);
         EXPECT_EQ(l.state.frame_seq, 1);
-        EXPECT_EQ(l.state.link_error, 0);
     }
 }
 
@@ -86,7 +85,7 @@ TEST(FrameBytes, EndAndEscapeBytesGoOutAsTwoBytesInEveryField) {
         l.state.frame_seq = c.seq_before;
         if (c.data_at >= 0) l.image[c.data_at] = c.value;
         l.port.queue({0x02, ACK, 0x00, 0x00});
-        l.link.send_frame(c.kind, c.address, c.count, 0);
+        l.link.send_frame(c.kind, c.address, c.count, 0, &l.image);
         const Bytes& wire = l.port.written;
         ASSERT_EQ(wire.size(), c.frame_size + 2);  // one escape byte and the end byte
         EXPECT_EQ(wire[c.offset], ESC);
@@ -108,7 +107,7 @@ TEST(FrameBytes, WriteDataComesFromTheImageAtTheBankOffset) {
     ScriptedLink l;
     for (int i = 0; i < 8; ++i) l.image[2048 + i] = uint8_t(0x40 + i);
     l.port.queue({0x02, ACK, 0x01, 0x03});
-    l.link.send_frame(write_block, bank_base(1) + 2048, 8, 1);
+    l.link.send_frame(write_block, bank_base(1) + 2048, 8, 1, &l.image);
     const Bytes data(l.port.written.begin() + 24, l.port.written.begin() + 32);
     EXPECT_EQ(data, (Bytes{0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47}));
     EXPECT_EQ(l.port.written[22], 8);  // count low
@@ -172,8 +171,7 @@ TEST(Acknowledgement, OnlyTheSecondByteCounts) {
     for (const Case& c : cases) {
         ScriptedLink l;
         l.port.queue(c.answer);
-        l.link.send_frame(link_test, 0, 0, 0);
-        EXPECT_EQ(l.state.link_error, c.good ? 0 : -1);
+        EXPECT_EQ(l.link.send_frame(link_test, 0, 0, 0), c.good);
         EXPECT_TRUE(l.messages.shown.empty());  // all four bytes came: no time-out
     }
 }
@@ -214,7 +212,6 @@ TEST(ReplyCollection, AReplyLongerThanItsBufferIsAFailure) {
     int count = -1;
     EXPECT_FALSE(l.link.read_reply(reply, count, 51));
     EXPECT_EQ(count, -1);
-    EXPECT_EQ(l.state.link_error, -1);
     EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
     EXPECT_TRUE(l.port.incoming.empty());  // both queues flushed
 }

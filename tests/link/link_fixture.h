@@ -52,7 +52,7 @@ struct LinkOn {
     VirtualPump pump;
     RecordingMessages messages;
     ConfigImage image;
-    ProgrammerLink link{port, state, pump, messages, image};
+    ProgrammerLink link{port, state, pump, messages};
 };
 
 using ScriptedLink = LinkOn<ScriptedPort>;

@@ -14,11 +14,8 @@ using Bytes = std::vector<uint8_t>;
 
 TEST(LinkProgrammer, AnAcknowledgedLinkTestLeavesThePortOpen) {
     SimLink l;
-    l.state.link_error = -1;  // left from an earlier failure
     ASSERT_TRUE(l.link.link_programmer());
     EXPECT_TRUE(l.port.is_open());
-    EXPECT_EQ(l.state.link_error, 0);
-    EXPECT_FALSE(l.state.quiet_link);
     EXPECT_TRUE(l.messages.shown.empty());
     ASSERT_EQ(l.port.requests().size(), 1u);
     const SimRequest& r = l.port.requests()[0];
@@ -44,9 +41,14 @@ TEST(LinkProgrammer, EachFaultFailsQuietlyAndClosesThePort) {
         l.port.add_fault({c.answer});
         EXPECT_FALSE(l.link.link_programmer());
         EXPECT_FALSE(l.port.is_open());
-        EXPECT_EQ(l.state.link_error, -1);
-        EXPECT_FALSE(l.state.quiet_link);
         EXPECT_TRUE(l.messages.shown.empty());
+        // The next exchange polls at the normal pace again and tells its loss.
+        ASSERT_TRUE(l.link.open_port());
+        l.port.add_fault({SimAnswer::Silent});
+        const int64_t before = l.pump.now_ms();
+        EXPECT_TRUE(l.link.read_block(type_text_at, 16).lost);
+        EXPECT_EQ(l.pump.now_ms() - before, byte_polls * poll_interval_ms);
+        EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
     }
 }
 
@@ -74,28 +76,24 @@ TEST(LinkProgrammer, ALeftoverHalfFrameIsClearedByThePreamble) {
     EXPECT_TRUE(l.link.test_link());
 }
 
-TEST(ReceiveTimeOut, PollsOneHundredAndOneTimesAndTellsTheUserUnlessQuiet) {
-    struct Case {
-        const char* what;
-        bool quiet;
-        int64_t waited_ms;
-        QStringList shown;
-    };
-    const Case cases[] = {
-        {"normal", false, byte_polls * poll_interval_ms, {"Transmit Error !"}},
-        {"link test", true, byte_polls * quiet_poll_interval_ms, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+TEST(ReceiveTimeOut, PollsOneHundredAndOneTimesAndTellsTheUserUnlessInALinkTest) {
+    {
         ScriptedLink l;
         l.port.queue({0x02, 0x06});  // two of four bytes, then nothing
-        l.state.quiet_link = c.quiet;
         Bytes got;
         EXPECT_FALSE(l.link.read_bytes(got, 4));
-        EXPECT_EQ(l.pump.now_ms(), c.waited_ms);
-        EXPECT_EQ(l.messages.texts(), c.shown);
-        EXPECT_EQ(l.state.link_error, -1);
+        EXPECT_EQ(l.pump.now_ms(), byte_polls * poll_interval_ms);
+        EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
         EXPECT_EQ(l.port.flushes, 1);
+    }
+    {
+        // A link test's acknowledgement is awaited quickly and silently:
+        // the connection dialog tries thirty times.
+        ScriptedLink l;
+        EXPECT_FALSE(l.link.test_link());
+        EXPECT_EQ(l.pump.now_ms(), preamble_wait_ms + byte_polls * quiet_poll_interval_ms);
+        EXPECT_TRUE(l.messages.shown.empty());
+        EXPECT_EQ(l.port.flushes, 2);  // after the preamble, and after the time-out
     }
 }
 
@@ -114,17 +112,15 @@ TEST(ReceiveTimeOut, EachByteHasItsOwnPolls) {
 
 TEST(ReceiveTimeOut, AReplyAlwaysPollsAtFiftyMillisecondsAndAlwaysTells) {
     ScriptedLink l;
-    l.state.quiet_link = true;
     Bytes got;
     int count = -1;
     EXPECT_FALSE(l.link.read_reply(got, count, 51));
     EXPECT_EQ(l.pump.now_ms(), byte_polls * poll_interval_ms);
     EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
     EXPECT_EQ(count, -1);
-    EXPECT_EQ(l.state.link_error, -1);
 }
 
-TEST(ReceiveTimeOut, AClosedPortFailsAtOnceWithoutMessageOrFlag) {
+TEST(ReceiveTimeOut, AClosedPortFailsAtOnceWithoutAMessage) {
     ScriptedLink l;
     l.port.opened = false;
     Bytes got;
@@ -133,29 +129,33 @@ TEST(ReceiveTimeOut, AClosedPortFailsAtOnceWithoutMessageOrFlag) {
     EXPECT_FALSE(l.link.read_reply(got, count, 51));
     EXPECT_EQ(l.pump.now_ms(), 0);
     EXPECT_TRUE(l.messages.shown.empty());
-    EXPECT_EQ(l.state.link_error, 0);
     // A request on a closed port still fails: its acknowledgement is missing.
-    l.link.send_frame(link_test, 0, 0, 0);
-    EXPECT_EQ(l.state.link_error, -1);
+    EXPECT_FALSE(l.link.send_frame(link_test, 0, 0, 0));
 }
 
 TEST(ReadExchange, ReadsThePagersTextsAndBanks) {
     SimLink l;
     ASSERT_TRUE(l.link.link_programmer());
+    bool lost = false;
+    auto read = [&](int32_t address, uint16_t count) {
+        ProgrammerLink::Reply r = l.link.read_block(address, count);
+        lost = lost || r.lost;
+        return r.data;
+    };
     auto text = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
-    EXPECT_NE(text(l.link.read_block(type_text_at, 16)).find("POCSAG"), std::string::npos);
-    EXPECT_EQ(text(l.link.read_block(firmware_text_at, 16)).substr(0, 5), "V3.10");
-    EXPECT_EQ(text(l.link.read_block(bank_base(1) + 0x3E1, 6)).substr(0, 5), model_name);
+    EXPECT_NE(text(read(type_text_at, 16)).find("POCSAG"), std::string::npos);
+    EXPECT_EQ(text(read(firmware_text_at, 16)).substr(0, 5), "V3.10");
+    EXPECT_EQ(text(read(bank_base(1) + 0x3E1, 6)).substr(0, 5), model_name);
     for (int b = 0; b < 2; ++b) {
-        const Bytes bank = l.link.read_block(bank_base(b), 4096);
+        const Bytes bank = read(bank_base(b), 4096);
         ASSERT_EQ(bank.size(), 4096u);
         EXPECT_TRUE(std::equal(bank.begin(), bank.end(), l.port.bank(b).begin()));
         EXPECT_EQ(image_sum(bank), stored_sum(bank));
         EXPECT_TRUE(trailer_valid(std::span(bank).subspan(trailer_start)));
     }
-    const Bytes trailer = l.link.read_block(bank_base(0) + trailer_start, 6);
+    const Bytes trailer = read(bank_base(0) + trailer_start, 6);
     EXPECT_TRUE(trailer_valid(trailer));
-    EXPECT_EQ(l.state.link_error, 0);
+    EXPECT_FALSE(lost);
     EXPECT_TRUE(l.messages.shown.empty());
 }
 
@@ -163,9 +163,9 @@ TEST(ReadExchange, AStrayEndByteBeforeTheReplyDoesNoHarm) {
     SimLink l;
     l.port.set_noise({ETX, ETX});
     ASSERT_TRUE(l.link.link_programmer());
-    const Bytes bank = l.link.read_block(bank_base(0), 4096);
-    EXPECT_TRUE(std::equal(bank.begin(), bank.end(), l.port.bank(0).begin()));
-    EXPECT_EQ(l.state.link_error, 0);
+    const ProgrammerLink::Reply r = l.link.read_block(bank_base(0), 4096);
+    EXPECT_TRUE(std::equal(r.data.begin(), r.data.end(), l.port.bank(0).begin()));
+    EXPECT_FALSE(r.lost);
 }
 
 TEST(ReadExchange, LineNoiseBeforeTheReplyShiftsItsData) {
@@ -174,7 +174,7 @@ TEST(ReadExchange, LineNoiseBeforeTheReplyShiftsItsData) {
     SimLink l;
     l.port.set_noise({0x0D, 0x0A});
     ASSERT_TRUE(l.link.link_programmer());
-    const Bytes bank = l.link.read_block(bank_base(0), 4096);
+    const Bytes bank = l.link.read_block(bank_base(0), 4096).data;
     ASSERT_EQ(bank.size(), 4096u);
     EXPECT_NE(image_sum(bank), stored_sum(bank));
 }
@@ -193,23 +193,23 @@ TEST(ReadExchange, ALostReplyIsReportedWithWhatArrived) {
         SimLink l;
         l.port.add_fault({c.answer, read_block.command});
         ASSERT_TRUE(l.link.link_programmer());
-        const Bytes bank = l.link.read_block(bank_base(0), 4096);
-        EXPECT_EQ(l.state.link_error, -1);
+        const ProgrammerLink::Reply r = l.link.read_block(bank_base(0), 4096);
+        EXPECT_TRUE(r.lost);
         EXPECT_EQ(l.messages.texts(), QStringList{"Transmit Error !"});
-        EXPECT_LT(bank.size(), 4096u);
-        EXPECT_EQ(!bank.empty(), c.some_data);
+        EXPECT_LT(r.data.size(), 4096u);
+        EXPECT_EQ(!r.data.empty(), c.some_data);
     }
 }
 
 TEST(ReadExchange, APortClosedUnderneathFailsTheExchangeSilently) {
-    // The receive itself leaves the flag alone on a closed port, but the
-    // exchange got nothing: the caller must not read an empty bank as data.
+    // The receive gives up at once on a closed port, and the exchange got
+    // nothing: the caller must not read an empty bank as data.
     SimLink l;
     ASSERT_TRUE(l.link.link_programmer());
     l.port.close();
-    const Bytes got = l.link.read_block(type_text_at, 16);
-    EXPECT_TRUE(got.empty());
-    EXPECT_EQ(l.state.link_error, -1);
+    const ProgrammerLink::Reply r = l.link.read_block(type_text_at, 16);
+    EXPECT_TRUE(r.data.empty());
+    EXPECT_TRUE(r.lost);
     EXPECT_TRUE(l.messages.shown.empty());
 }
 
@@ -222,7 +222,7 @@ TEST(ProgressSteps, OncePerByteOnTheWire) {
     EXPECT_EQ(steps, 27);  // 26 plain bytes and the end byte
     steps = 0;
     l.image[0] = ETX;  // one more byte on the wire
-    l.link.send_frame(write_block, bank_base(0), write_block_count, 0);
+    l.link.send_frame(write_block, bank_base(0), write_block_count, 0, &l.image);
     EXPECT_EQ(steps, 24 + write_block_count + 2 + 1 + 1);
 }
 

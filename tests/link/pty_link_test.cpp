@@ -28,7 +28,7 @@ struct OverPty : ::testing::Test {
         expected_bank0.assign(box.bank(0).begin(), box.bank(0).end());
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         port = std::make_unique<QtSerialLink>(server.device_path());
-        link = std::make_unique<ProgrammerLink>(*port, state, pump, messages, image);
+        link = std::make_unique<ProgrammerLink>(*port, state, pump, messages);
     }
     void TearDown() override {
         if (link) link->close_port();
@@ -49,10 +49,11 @@ struct OverPty : ::testing::Test {
 TEST_F(OverPty, LinkTestAndBlockReads) {
     ASSERT_TRUE(link->link_programmer()) << port->open_error().toStdString();
     EXPECT_EQ(port->status(), 0);
-    const Bytes type = link->read_block(type_text_at, 16);
-    EXPECT_NE(std::string(type.begin(), type.end()).find("POCSAG"), std::string::npos);
-    EXPECT_EQ(link->read_block(bank_base(0), 4096), expected_bank0);
-    EXPECT_EQ(state.link_error, 0);
+    const ProgrammerLink::Reply type = link->read_block(type_text_at, 16);
+    EXPECT_NE(std::string(type.data.begin(), type.data.end()).find("POCSAG"), std::string::npos);
+    const ProgrammerLink::Reply bank = link->read_block(bank_base(0), 4096);
+    EXPECT_EQ(bank.data, expected_bank0);
+    EXPECT_FALSE(type.lost || bank.lost);
     EXPECT_TRUE(messages.shown.empty());
     link->close_port();
     EXPECT_LT(port->status(), 0);
@@ -60,16 +61,16 @@ TEST_F(OverPty, LinkTestAndBlockReads) {
 
 TEST_F(OverPty, ABankWrittenInTwoFramesReadsBackInTwoHalves) {
     ASSERT_TRUE(link->link_programmer());
-    link->send_frame(erase_bank, bank_base(1), 0, 1);
+    EXPECT_TRUE(link->send_frame(erase_bank, bank_base(1), 0, 1));
     for (int offset : {0, 2048})
-        link->send_frame(write_block, bank_base(1) + offset, write_block_count, 1);
-    EXPECT_EQ(state.link_error, 0);
+        EXPECT_TRUE(
+            link->send_frame(write_block, bank_base(1) + offset, write_block_count, 1, &image));
     for (int offset : {0, 2048}) {
-        const Bytes half = link->read_block(bank_base(1) + offset, 2048);
+        const ProgrammerLink::Reply half = link->read_block(bank_base(1) + offset, 2048);
         const auto want = image.slice(offset, 2048);
-        EXPECT_EQ(half, Bytes(want.begin(), want.end())) << offset;
+        EXPECT_EQ(half.data, Bytes(want.begin(), want.end())) << offset;
+        EXPECT_FALSE(half.lost);
     }
-    EXPECT_EQ(state.link_error, 0);
     EXPECT_TRUE(messages.shown.empty());
 }
 

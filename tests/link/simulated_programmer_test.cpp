@@ -97,10 +97,10 @@ TEST(SimulatedPager, IsAValidPocsagPagerByDefault) {
         EXPECT_TRUE(std::equal(model_name.begin(), model_name.end(), bank.begin() + 0x3E1));
     }
     auto text = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
-    EXPECT_EQ(text(l.link.read_block(type_text_at, 16)), default_type_text);
-    EXPECT_EQ(text(l.link.read_block(firmware_text_at, 16)), default_firmware_text);
+    EXPECT_EQ(text(l.link.read_block(type_text_at, 16).data), default_type_text);
+    EXPECT_EQ(text(l.link.read_block(firmware_text_at, 16).data), default_firmware_text);
     // Outside the banks and the texts the pager reads as erased memory.
-    EXPECT_EQ(l.link.read_block(0xA0000, 4), Bytes(4, 0xFF));
+    EXPECT_EQ(l.link.read_block(0xA0000, 4).data, Bytes(4, 0xFF));
 }
 
 TEST(SimulatedPager, LoadsAnImageIntoBothBanksWithACorrectTrailer) {
@@ -123,8 +123,8 @@ TEST(SimulatedPager, FaultsOfTheContent) {
     l.port.set_firmware_text("V2.99");
     l.port.differ_on_read(1, 0x200);
     ASSERT_TRUE(l.link.open_port());
-    const Bytes b0 = l.link.read_block(bank_base(0), 4096);
-    const Bytes b1 = l.link.read_block(bank_base(1), 4096);
+    const Bytes b0 = l.link.read_block(bank_base(0), 4096).data;
+    const Bytes b1 = l.link.read_block(bank_base(1), 4096).data;
     ASSERT_EQ(b0.size(), 4096u);
     ASSERT_EQ(b1.size(), 4096u);
     // Bank 0: its trailer agrees with itself but not with the bytes.
@@ -134,9 +134,9 @@ TEST(SimulatedPager, FaultsOfTheContent) {
     EXPECT_FALSE(trailer_valid(std::span(b1).subspan(trailer_start)));
     EXPECT_EQ(std::string(b1.begin() + 0x3E1, b1.begin() + 0x3E6), "VX800");
     EXPECT_EQ(b1[0x200], l.port.bank(1)[0x200] ^ 0x01);
-    EXPECT_EQ(l.link.read_block(type_text_at, 16), Bytes({'F', 'L', 'E', 'X', ' ', ' ', ' ', ' ',
+    EXPECT_EQ(l.link.read_block(type_text_at, 16).data, Bytes({'F', 'L', 'E', 'X', ' ', ' ', ' ', ' ',
                                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
-    const Bytes fw = l.link.read_block(firmware_text_at, 16);
+    const Bytes fw = l.link.read_block(firmware_text_at, 16).data;
     EXPECT_EQ(std::string(fw.begin(), fw.begin() + 5), "V2.99");
 }
 
@@ -147,7 +147,7 @@ TEST(SimulatedPager, AFaultHitsTheChosenRequestsOnly) {
     const bool expected[] = {true, false, false, true, true};
     for (bool e : expected) {
         EXPECT_EQ(l.link.link_programmer(), e);
-        EXPECT_EQ(l.link.read_block(firmware_text_at, 16).size(), e ? 16u : 0u);
+        EXPECT_EQ(l.link.read_block(firmware_text_at, 16).data.size(), e ? 16u : 0u);
         l.link.close_port();
         l.messages.clear();
     }

@@ -25,7 +25,7 @@ public:
     ~StartedWindow();
 
     Form1& form() { return *form_; }
-    ConfigImage& image() { return state.image; }
+    ConfigImage& image() { return state.doc.image; }
     template <class T>
     T* ctl(const QString& name) {
         return form_->ctl<T>(name);

@@ -35,4 +35,12 @@ EntryCheck check_capcode_entry(std::string_view text) {
     return EntryCheck::accepted(*round_to_int32(*number));
 }
 
+std::optional<std::string> raise_capcode(ConfigImage& image, int slot) {
+    const uint32_t capcode = capcode_in_slot(image, slot);
+    if (capcode >= capcode_max)
+        return "Capcode " + std::to_string(slot + 1) + " > 2097151 so can not be increase!";
+    store_capcode(image, slot, capcode + 1);
+    return std::nullopt;
+}
+
 }  // namespace vx

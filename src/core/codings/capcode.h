@@ -8,6 +8,7 @@
 //   0x43 + 4c: address bits 7..0
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ void store_capcode(ConfigImage& image, int slot, uint32_t capcode);
 
 /// The capcode as the box shows it: seven digits with leading zeros.
 std::string capcode_text(uint32_t capcode);
+
+/// The increase after each write of a batch: the slot's capcode goes up by
+/// one and is stored as if typed. The largest capcode stays, and the message
+/// that says so is returned ("Capcode 1 > 2097151 so can not be increase!").
+std::optional<std::string> raise_capcode(ConfigImage& image, int slot);
 
 /// The check made at every key release: an empty box does nothing, a text
 /// that is not a number or a number outside 0..2097151 is refused, any other

@@ -7,13 +7,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/window/form1.h"
+#include "core/codings/capcode.h"
 #include "ui/widgets/dialog_look.h"
 #include "ui/widgets/ncommand.h"
 
 namespace vx {
 
 namespace {
+
+const char* const modify_mode_refused = "Modify Mode can not write! Please check!";
 
 /// The bar's maximum before the first operation sets its own.
 constexpr int design_maximum = 76;
@@ -28,8 +30,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QRec
 
 }  // namespace
 
-Form2::Form2(Form1& form, ProgrammerLink link, TransferWindow& window)
-    : QDialog(&form, Qt::Dialog | Qt::FramelessWindowHint), form_(form) {
+Form2::Form2(QWidget* parent, TransferKind kind, Document& doc, ProgrammerLink link,
+             bool& pager_rejected, TransferWindow& window)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      kind_(kind),
+      doc_(doc),
+      link_(std::move(link)),
+      pager_rejected_(pager_rejected),
+      window_(window) {
     setObjectName("Form2");
     setWindowTitle("Pager Program");
     setModal(true);
@@ -63,10 +71,6 @@ Form2::Form2(Form1& form, ProgrammerLink link, TransferWindow& window)
     connect(cmdWrite_, &QPushButton::clicked, this, [this] { cmdWrite_click(); });
     connect(cmdExit_, &QPushButton::clicked, this, [this] { unload(); });
     connect(Close1_, &Close::Click, this, [this] { reject(); });
-
-    transfers_ = std::make_unique<PagerTransfers>(std::move(link), form.image(),
-                                                  form.state().pager_rejected, form.messages(),
-                                                  form.pump(), *this, window);
 }
 
 Form2::~Form2() = default;
@@ -103,21 +107,6 @@ void Form2::show_value() {
     PB1_->setValue(std::clamp(value_, PB1_->minimum(), PB1_->maximum()));
 }
 
-void Form2::show_capcode_label(bool visible) {
-    lblAuto1_->setVisible(visible);
-}
-
-void Form2::set_capcode_labels(const QString& first, const QString& second) {
-    lblAuto1_->setText(first);
-    lblAuto2_->setText(second);
-}
-
-void Form2::show_write_buttons() {
-    cmdWrite_->show();
-    cmdExit_->show();
-    cmdWrite_->setFocus(Qt::OtherFocusReason);
-}
-
 void Form2::set_write_buttons_enabled(bool enabled) {
     cmdWrite_->setEnabled(enabled);
     cmdExit_->setEnabled(enabled);
@@ -136,15 +125,75 @@ void Form2::showEvent(QShowEvent* e) {
 
 void Form2::activate() {
     busy_ = true;
-    const AfterActivation after = transfers_->activate(form_.state().transfer_kind);
+    bool stay = false;
+    switch (kind_) {
+        case TransferKind::Read: {
+            const ReadResult r = read_pager(link_, *this, doc_.image);
+            finish(r);
+            if (r.ok()) window_.load_pager_bank(r.bank);
+            break;
+        }
+        case TransferKind::Write: {
+            if (window_.modify_mode()) {
+                link_.messages().show(modify_mode_refused, MsgIcon::Warning);
+                break;
+            }
+            // The repeated-write mode waits for its button, pager after pager.
+            stay = window_.auto_increase(0);
+            lblAuto1_->setVisible(stay);
+            if (stay) {
+                cmdWrite_->show();
+                cmdExit_->show();
+                cmdWrite_->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+            write_once();
+            break;
+        }
+        case TransferKind::Verify:
+            finish(verify_pager(link_, doc_.image, *this));
+            break;
+    }
     busy_ = false;
-    if (after == AfterActivation::Unload || close_requested_) unload();
+    if (!stay || close_requested_) unload();
+}
+
+void Form2::finish(const TransferEnd& end) {
+    if (end.pager_rejected) pager_rejected_ = *end.pager_rejected;
+    if (!end.message.isEmpty()) link_.messages().show(end.message, MsgIcon::None);
+}
+
+void Form2::write_once() {
+    WriteResult r = write_pager(link_, doc_, *this);
+    doc_ = std::move(r.doc);
+    if (r.frequency_refused) window_.frequency_refused();
+    finish(r);
 }
 
 void Form2::cmdWrite_click() {
     if (busy_) return;
     busy_ = true;
-    transfers_->repeated_write();
+    set_write_buttons_enabled(false);
+    auto label = [this](const char* ordinal, int slot) {
+        return QString(" %1 capcode : ").arg(ordinal) +
+               QString::fromStdString(capcode_text(capcode_in_slot(doc_.image, slot)));
+    };
+    lblAuto1_->setText(label("1st", 0));
+    lblAuto2_->setText(label("2nd", 1));
+    write_once();
+    // A pager refused for its type text keeps the batch's capcodes; any
+    // other failure still uses them up, as the pager may hold them now.
+    if (!pager_rejected_) {
+        for (int slot : {0, 1}) {
+            if (!window_.auto_increase(slot)) continue;
+            if (auto refused = raise_capcode(doc_.image, slot))
+                link_.messages().show(QString::fromStdString(*refused), MsgIcon::Warning);
+            window_.show_capcodes();
+        }
+    }
+    set_write_buttons_enabled(true);
+    set_value(0);
+    set_phase("");
     busy_ = false;
     if (close_requested_) unload();
 }

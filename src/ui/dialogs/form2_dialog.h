@@ -1,15 +1,15 @@
 #pragma once
 // Form2, "Pager Program": the borderless modal dialog in which a pager is
 // read, written or verified. When it shows it runs the operation that the
-// Pager command chose (transfer_kind) and closes again, except in the
-// repeated-write mode, where it waits for "Write" pager after pager until
-// "Exit" or its close box.
+// Pager command chose and closes again, except in the repeated-write mode,
+// where it waits for "Write" pager after pager until "Exit" or its close box.
 
 #include <QColor>
 #include <QDialog>
-#include <memory>
 
+#include "core/messages.h"
 #include "link/transfers.h"
+#include "ui/window/app_state.h"
 
 class QLabel;
 class QProgressBar;
@@ -18,32 +18,46 @@ class QPushButton;
 namespace vx {
 
 class Close;
-class Form1;
 
 /// The bar's purple fill while reading and verifying.
 inline const QColor purple_fill{128, 0, 128};
 
-class Form2 : public QDialog, public TransferDisplay {
+/// What the dialog needs of the main window.
+class TransferWindow {
+public:
+    virtual ~TransferWindow() = default;
+    /// ModifyOpt is selected (a write is refused).
+    virtual bool modify_mode() const = 0;
+    /// "1st/2nd Capcode Auto Increase" (index 0/1) ticked.
+    virtual bool auto_increase(int index) const = 0;
+    /// The capcode boxes show the image's capcodes again.
+    virtual void show_capcodes() = 0;
+    /// A pager's configuration was read: the window takes and shows it.
+    virtual void load_pager_bank(const std::vector<uint8_t>& bank) = 0;
+    /// The frequency entry did not fit the pager's synthesiser mode: the
+    /// frequency box takes the user back.
+    virtual void frequency_refused() = 0;
+};
+
+class Form2 : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
-    Form2(Form1& form, ProgrammerLink link, TransferWindow& window);
+    /// doc is the window's document (its prompts in the pager's own
+    /// characters during a write or verify); a write leaves it as written.
+    Form2(QWidget* parent, TransferKind kind, Document& doc, ProgrammerLink link,
+          bool& pager_rejected, TransferWindow& window);
     ~Form2() override;
 
-    PagerTransfers& transfers() { return *transfers_; }
     /// The bar's count of steps (PB1 shows at most its maximum).
     int value() const override { return value_; }
     /// An operation is running.
     bool busy() const { return busy_; }
 
-    // TransferDisplay.
+    // ProgressSink.
     void set_phase(const QString& text) override;
     void set_fill(BarFill fill) override;
     void set_maximum(int maximum) override;
     void set_value(int value) override;
-    void show_capcode_label(bool visible) override;
-    void set_capcode_labels(const QString& first, const QString& second) override;
-    void show_write_buttons() override;
-    void set_write_buttons_enabled(bool enabled) override;
 
     /// Closing while an operation runs waits for its end: a write is not
     /// cut off half-way by the close box.
@@ -55,14 +69,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    /// Runs the operation of transfer_kind; closes unless it is the
+    /// Runs the operation of the Pager command; closes unless it is the
     /// repeated-write mode.
     void activate();
+    /// One write: the document follows it, and its message ends it.
+    void write_once();
+    /// cmdWrite: one write of the repeated-write mode, then the ticked
+    /// capcodes raised unless the pager was refused.
     void cmdWrite_click();
+    /// Tells how an operation ended and keeps its verdict on the pager.
+    void finish(const TransferEnd& end);
+    void set_write_buttons_enabled(bool enabled);
     void unload();
     void show_value();
 
-    Form1& form_;
+    TransferKind kind_;
+    Document& doc_;
+    ProgrammerLink link_;
+    bool& pager_rejected_;
+    TransferWindow& window_;
     QLabel* Label2_;
     QLabel* Label1_;
     QProgressBar* PB1_;
@@ -71,7 +96,6 @@ private:
     QPushButton* cmdWrite_;
     QPushButton* cmdExit_;
     Close* Close1_;
-    std::unique_ptr<PagerTransfers> transfers_;
     int value_ = 0;
     bool activated_ = false;
     bool busy_ = false;

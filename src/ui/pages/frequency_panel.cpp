@@ -22,7 +22,7 @@ FrequencyPanel::FrequencyPanel(Form1& form) : QObject(&form), form_(form) {
     connect(form.ctl<QComboBox>("cboDft"), &QComboBox::currentIndexChanged, this,
             [this](int index) { on_range_chosen(index); });
     connect(form.ctl<QComboBox>("cboChannel"), &QComboBox::currentIndexChanged, this,
-            [this] { on_channel_chosen(); });
+            [this](int index) { on_channel_chosen(index); });
 
     auto* box = form.ctl<QLineEdit>("txtFreq");
     select_all_on_focus(box);
@@ -38,12 +38,13 @@ FrequencyPanel::FrequencyPanel(Form1& form) : QObject(&form), form_(form) {
 
 void FrequencyPanel::on_range_chosen(int index) {
     AppState& s = form_.state();
+    s.doc.range = index;
     if (s.loading_controls) {
         s.loading_controls = false;
         return;
     }
     if (index < 0) return;
-    if (s.bandwidth_selectable == 0) {
+    if (s.doc.mode == BandMode::Channel) {
         form_.control("cboChannel")->setVisible(index == 0);
         if (index == 0) {
             s.loading_controls = true;
@@ -57,7 +58,8 @@ void FrequencyPanel::on_range_chosen(int index) {
     form_.init_ctl();
 }
 
-void FrequencyPanel::on_channel_chosen() {
+void FrequencyPanel::on_channel_chosen(int index) {
+    form_.state().doc.channel = channel_choice_from_index(index);
     if (form_.state().loading_controls) return;
     form_.ctl<QLineEdit>("txtFreq")->setText("1530000");
     check_entry();
@@ -74,14 +76,12 @@ void FrequencyPanel::on_key_up() {
 
 void FrequencyPanel::check_entry() {
     AppState& s = form_.state();
-    const int range = form_.ctl<QComboBox>("cboDft")->currentIndex();
-    if (range < 0) return;  // no range chosen yet: nothing to check against
+    if (s.doc.range < 0) return;  // no range chosen yet: nothing to check against
     auto* box = form_.ctl<QLineEdit>("txtFreq");
     const std::string text = box->text().toStdString();
     read_BaseFreq();
-    const FrequencyEntry entry{
-        text, range, s.bandwidth_selectable != 0,
-        channel_choice_from_index(form_.ctl<QComboBox>("cboChannel")->currentIndex())};
+    const FrequencyEntry entry{text, s.doc.range, s.doc.mode == BandMode::Bandwidth,
+                               s.doc.channel};
     const EntryResult result = apply_frequency_entry(form_.image(), entry);
     switch (result.verdict) {
         case EntryVerdict::Empty:
@@ -132,8 +132,7 @@ void FrequencyPanel::read_pll() {
 
     // The channel list belongs to channel mode on the lowest range; a loaded
     // image tells which of its entries made the stored spacing.
-    const bool lowest = form_.ctl<QComboBox>("cboDft")->currentIndex() == 0;
-    const bool channel_list = s.bandwidth_selectable == 0 && lowest;
+    const bool channel_list = s.doc.mode == BandMode::Channel && s.doc.range == 0;
     s.loading_controls = true;
     auto* channel = form_.ctl<QComboBox>("cboChannel");
     if (channel_list && s.loading_image)
@@ -150,15 +149,29 @@ void FrequencyPanel::ResetFreq() {
     check_entry();
 }
 
-void FrequencyPanel::apply_bandwidth_mode(int value, bool during_write) {
-    AppState& s = form_.state();
-    const bool bandwidth = value != 0;
-    s.bandwidth_selectable = bandwidth ? 1 : 0;
+void FrequencyPanel::apply_bandwidth_mode(BandMode mode) {
+    form_.state().doc.mode = mode;
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
-        form_.control(name)->setVisible(bandwidth);
-    apply_mode_bytes(form_.image(), bandwidth, during_write);
+        form_.control(name)->setVisible(mode == BandMode::Bandwidth);
+    // Loading a table records nothing of the mode in 0xD8B bit 1.
+    apply_mode_bytes(form_.image(), mode == BandMode::Bandwidth, false);
+    select_wide_band(mode);
+}
+
+void FrequencyPanel::show_mode(BandMode mode) {
+    for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
+        form_.control(name)->setVisible(mode == BandMode::Bandwidth);
+    select_wide_band(mode);
+}
+
+void FrequencyPanel::select_wide_band(BandMode mode) {
     // Channel mode has no narrow band: "WB" (its handler stores bit 3 = 0 too).
-    if (!bandwidth) form_.ctl<QComboBox>("cboCtl(1)")->setCurrentIndex(0);
+    if (mode == BandMode::Channel) form_.ctl<QComboBox>("cboCtl(1)")->setCurrentIndex(0);
+}
+
+void FrequencyPanel::entry_refused() {
+    form_.state().entry_rejected = true;
+    form_.control("txtFreq")->setFocus(Qt::OtherFocusReason);
 }
 
 void FrequencyPanel::select_range_from_image() {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <cstdint>
 
+#include "core/document.h"
+
 namespace vx {
 
 class Form1;
@@ -22,9 +24,15 @@ class FrequencyPanel : public QObject {
     void read_pll();
     /// Re-applies the frequency box's text through the entry check.
     void ResetFreq();
-    /// 1: bandwidth mode, 0: channel mode. During a pager write 0xD8B bit 1
-    /// records the mode as well.
-    void apply_bandwidth_mode(int value, bool during_write);
+    /// The synthesiser mode of a loaded table file: the document's mode,
+    /// its bytes in 0xD8B and 0x0C..0x0D, and the bandwidth controls.
+    void apply_bandwidth_mode(BandMode mode);
+    /// The bandwidth controls for a mode the document already has (after a
+    /// write chose it for the pager's firmware).
+    void show_mode(BandMode mode);
+    /// A refused frequency: the Pager commands stop, and the box has the
+    /// focus for the correction.
+    void entry_refused();
     /// Selects the range list from byte 0x065 without loading range defaults
     /// (as after a pager read or a table-file load); a recognised byte also
     /// shows chkCtl(3).
@@ -38,7 +46,8 @@ class FrequencyPanel : public QObject {
     /// synthesiser registers, or warns and keeps the focus in the box.
     void check_entry();
     void on_range_chosen(int index);
-    void on_channel_chosen();
+    void on_channel_chosen(int index);
+    void select_wide_band(BandMode mode);
     void on_key_up();
 
     Form1& form_;

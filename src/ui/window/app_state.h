@@ -1,20 +1,27 @@
 #pragma once
-// The program-wide state: the configuration image and the flags and values
-// that the windows and the link share. One instance lives for the run; each
-// test makes its own.
+// The program-wide state: the document being edited and the flags and
+// values that the windows share. One instance lives for the run; each test
+// makes its own.
 
 #include <QString>
+#include <optional>
 
-#include "core/image/config_image.h"
+#include "core/document.h"
 #include "link/link_state.h"
 
 namespace vx {
 
-struct AppState {
-    ConfigImage image;
+/// What the transfer dialog does.
+enum class TransferKind { Read, Write, Verify };
 
-    /// What the transfer dialog does: 0 read, 1 write, 2 verify.
-    int transfer_kind = 0;
+struct AppState {
+    /// The image with its frequency range, channel choice and synthesiser
+    /// mode. The window starts in channel mode: the factory image's first
+    /// range is laid in before the program switches to bandwidth mode.
+    Document doc{{}, -1, ChannelChoice::FiveKHz, BandMode::Channel};
+
+    /// The last Pager command (nothing before the first).
+    std::optional<TransferKind> transfer_kind;
     /// The frequency entry was just refused; the Pager commands test it.
     bool entry_rejected = false;
     /// Controls are being loaded from the image: list handlers stay quiet.
@@ -29,8 +36,6 @@ struct AppState {
     QString app_path;
     /// Target of Save.
     QString current_table_path;
-    /// Synthesiser mode: 1 bandwidth mode (bandwidth list offered), 0 channel mode.
-    int bandwidth_selectable = 0;
     /// The last transfer refused the pager's identity.
     bool pager_rejected = false;
 

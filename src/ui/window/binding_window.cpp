@@ -130,7 +130,7 @@ void apply_serial_output_enables(Form1& form, bool on) {
 
 void init_ctl(Form1& form) {
     AppState& s = form.state();
-    ConfigImage& image = s.image;
+    ConfigImage& image = s.doc.image;
 
     step("capcodes", [&] { form.capcodes().read_capcode(); });
 

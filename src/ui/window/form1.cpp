@@ -161,7 +161,7 @@ void Form1::build_frame() {
     connect(write, &QRadioButton::toggled, this, [this](bool on) { set_write_mode(on); });
     events::on_key_press(write, [this, write](QKeyEvent& e) {
         const bool space = e.key() == Qt::Key_Space;
-        if (space) run_pager_command(1);
+        if (space) run_pager_command(TransferKind::Write);
         write->setFocus(Qt::OtherFocusReason);
         return space;
     });
@@ -226,9 +226,9 @@ void Form1::build_menus() {
     connect(action("mnuSBTF"), &QAction::triggered, this, [this] { files_->Save(); });
     connect(action("mnuSA"), &QAction::triggered, this, [this] { files_->SaveAs(); });
     connect(action("mnuExit"), &QAction::triggered, this, [this] { close(); });
-    connect(action("mnuEntire"), &QAction::triggered, this, [this] { run_pager_command(0); });
-    connect(action("mnuEB"), &QAction::triggered, this, [this] { run_pager_command(1); });
-    connect(action("mnuEB1"), &QAction::triggered, this, [this] { run_pager_command(2); });
+    connect(action("mnuEntire"), &QAction::triggered, this, [this] { run_pager_command(TransferKind::Read); });
+    connect(action("mnuEB"), &QAction::triggered, this, [this] { run_pager_command(TransferKind::Write); });
+    connect(action("mnuEB1"), &QAction::triggered, this, [this] { run_pager_command(TransferKind::Verify); });
     connect(action("mnuAbout"), &QAction::triggered, this, [this] {
         FrmAbout about(this);
         about.exec();
@@ -288,7 +288,7 @@ void Form1::run_link_operation(const std::function<void()>& operation) {
     operation();
 }
 
-void Form1::run_pager_command(int kind) {
+void Form1::run_pager_command(TransferKind kind) {
     run_link_operation([this, kind] {
         park_focus();  // the field that had the focus checks and stores its entry
         state_.transfer_kind = kind;
@@ -297,8 +297,8 @@ void Form1::run_pager_command(int kind) {
             state_.entry_rejected = false;
             return;
         }
-        if (kind == 0) {
-            programmer_->show_transfer_dialog();
+        if (kind == TransferKind::Read) {
+            programmer_->show_transfer_dialog(kind);
             return;
         }
         // The pager shows its own national characters: convert for the
@@ -307,9 +307,14 @@ void Form1::run_pager_command(int kind) {
         // with a national letter into that letter without the user's doing).
         const ConfigImage typed = image();
         to_pager_charset(image());
-        programmer_->show_transfer_dialog();
+        programmer_->show_transfer_dialog(kind);
         restore_prompt_characters(image(), typed);
-        if (kind == 1) init_ctl();  // a write may have raised capcodes
+        if (kind == TransferKind::Write) {
+            // The pager's firmware chose the synthesiser mode, and the write
+            // may have raised capcodes.
+            frequency_->show_mode(state_.doc.mode);
+            init_ctl();
+        }
     });
 }
 
@@ -332,7 +337,7 @@ void Form1::build_default_image() {
     setWindowTitle(QString("Tern Harbor ") + QString::fromLatin1(version_stamp.data(), int(version_stamp.size())));
     control("lblMsg")->setVisible(false);
     ctl<QComboBox>("cboDft")->setCurrentIndex(0);
-    state_.bandwidth_selectable = 1;
+    state_.doc.mode = BandMode::Bandwidth;
 }
 
 void Form1::fit_to_screen() {
@@ -445,7 +450,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     // bar writes once, and its repeats are swallowed too, so that they reach
     // no field the mode leaves open (the serial header and trailer).
     if (k->key() == Qt::Key_Space && write_mode()) {
-        if (!k->isAutoRepeat()) run_pager_command(1);
+        if (!k->isAutoRepeat()) run_pager_command(TransferKind::Write);
         return true;
     }
     return QMainWindow::eventFilter(watched, e);

@@ -45,7 +45,7 @@ public:
     ~Form1() override;
 
     AppState& state() { return state_; }
-    ConfigImage& image() { return state_.image; }
+    ConfigImage& image() { return state_.doc.image; }
     Messages& messages() { return services_.messages; }
     FileDialogs& file_dialogs() { return services_.file_dialogs; }
     Pump& pump() { return services_.pump; }
@@ -106,8 +106,8 @@ public:
     /// output), which must not unlock them while Write mode is selected.
     void keep_write_mode_lock();
     void select_page(const QString& page);
-    /// Pager > Read (0), Write (1), Verfy (2).
-    void run_pager_command(int kind);
+    /// Pager > Read, Write, Verfy.
+    void run_pager_command(TransferKind kind);
     /// Runs an exchange with the programmer unless one is already running.
     void run_link_operation(const std::function<void()>& operation);
     bool link_busy() const { return link_busy_; }

@@ -6,7 +6,8 @@
 #include "ui/pages/capcode_panel.h"
 #include "ui/pages/frequency_panel.h"
 #include "ui/dialogs/connection_dialog.h"
-#include "link/firmware_query.h"
+#include "core/codings/national_charsets.h"
+#include "link/transfers.h"
 #include "ui/dialogs/form2_dialog.h"
 #include "link/pump.h"
 #include "link/serial_link.h"
@@ -18,19 +19,18 @@ namespace vx {
 
 namespace {
 
-/// The main window as the pager transfers see it.
+/// The main window as the transfer dialog sees it.
 class MainWindowSide : public TransferWindow {
 public:
     explicit MainWindowSide(Form1& form) : form_(form) {}
 
     bool modify_mode() const override { return form_.ctl<QRadioButton>("ModifyOpt")->isChecked(); }
-    int contrast() const override { return form_.ctl<EBSlider>("Slider1")->Value(); }
-    void apply_bandwidth_mode(int value) override {
-        form_.frequency().apply_bandwidth_mode(value, true);
-    }
-    void ResetFreq() override { form_.frequency().ResetFreq(); }
-    void select_range_from_image() override { form_.frequency().select_range_from_image(); }
-    void reload_controls() override {
+    bool auto_increase(int index) const override { return form_.capcodes().auto_increase(index); }
+    void show_capcodes() override { form_.capcodes().read_capcode(); }
+    void load_pager_bank(const std::vector<uint8_t>& bank) override {
+        form_.image().copy_in(0, bank);
+        form_.frequency().select_range_from_image();
+        to_pc_charset(form_.image());
         // A pager's image is being shown: the channel list follows its
         // spacing. It is loaded from the controls' start-up state, like a
         // table file, so that the image depends on the pager's bytes alone.
@@ -39,11 +39,7 @@ public:
         form_.init_ctl();
         form_.state().loading_image = false;
     }
-    QString capcode_text(int index) const override {
-        return form_.ctl<QLineEdit>(QString("txtAddr(%1)").arg(index))->text();
-    }
-    bool auto_increase(int index) const override { return form_.capcodes().auto_increase(index); }
-    void increase_capcode(int index) override { form_.capcodes().set_capcode(index); }
+    void frequency_refused() override { form_.frequency().entry_refused(); }
 
 private:
     Form1& form_;
@@ -61,8 +57,7 @@ ProgrammerPanel::~ProgrammerPanel() = default;
 
 ProgrammerLink ProgrammerPanel::link() {
     LinkState& s = form_.state().link;
-    return ProgrammerLink(ports_.port(s.com_port), s, form_.pump(), form_.messages(),
-                          form_.image());
+    return ProgrammerLink(ports_.port(s.com_port), s, form_.pump(), form_.messages());
 }
 
 void ProgrammerPanel::link_clicked() {
@@ -84,9 +79,9 @@ void ProgrammerPanel::link_clicked() {
     dialog.exec();
 }
 
-void ProgrammerPanel::show_transfer_dialog() {
+void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
     MainWindowSide side(form_);
-    Form2 dialog(form_, link(), side);
+    Form2 dialog(&form_, kind, form_.state().doc, link(), form_.state().pager_rejected, side);
     dialog.exec();
     // The keys of the next pager (space in Write mode, F3, F4, F9) go to the
     // main window again, even where no window manager hands it the focus.
@@ -96,7 +91,9 @@ void ProgrammerPanel::show_transfer_dialog() {
 
 void ProgrammerPanel::check_firmware() {
     ProgrammerLink l = link();
-    query_firmware(l, form_.state().pager_rejected, form_.messages());
+    const FirmwareResult r = query_firmware(l);
+    if (r.pager_rejected) form_.state().pager_rejected = *r.pager_rejected;
+    form_.messages().show(r.message, MsgIcon::None);
 }
 
 }  // namespace vx

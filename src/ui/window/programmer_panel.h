@@ -7,6 +7,7 @@
 
 #include "link/link_ports.h"
 #include "link/programmer_link.h"
+#include "ui/window/app_state.h"
 
 namespace vx {
 
@@ -21,14 +22,13 @@ public:
 
     /// The "Link" button.
     void link_clicked();
-    /// Shows the transfer dialog for state().transfer_kind, modally.
-    void show_transfer_dialog();
+    /// Shows the transfer dialog for a Pager command, modally.
+    void show_transfer_dialog(TransferKind kind);
     /// Help > Check Firmware.
     void check_firmware();
 
     /// The link to the programmer on the chosen port (com_port), with the
-    /// window's messages, pump and image. Set a progress step on it for the
-    /// transfer dialog's bar.
+    /// window's messages and pump.
     ProgrammerLink link();
     /// The ports by name, and the port list of the connection dialog.
     LinkPorts& ports() { return ports_; }

@@ -47,7 +47,8 @@ void TableFiles::show_loaded_image() {
     apply_serial_output_defaults(image);
     form_.frequency().select_range_from_image();
     // Tables from pagers with older firmware carry the channel-mode marker.
-    form_.frequency().apply_bandwidth_mode(image.get_bits(0xD8B, 0, 1) ? 0 : 1, false);
+    form_.frequency().apply_bandwidth_mode(image.get_bits(0xD8B, 0, 1) ? BandMode::Channel
+                                                                       : BandMode::Bandwidth);
     s.loading_image = true;
     form_.init_ctl();
     form_.frequency().ResetFreq();  // the registers again, for the mode just chosen

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "link/firmware_query.h"
 #include "core/codings/firmware_version.h"
 #include "transfer_fixture.h"
 
@@ -52,20 +51,23 @@ TEST(FirmwareVersion, BlockRowsAndModes) {
 /// A link to the simulated programmer for the query.
 struct Query : TransferRig {
     QStringList run() {
-        ProgrammerLink link(box, state.link, pump, messages, state.image);
-        query_firmware(link, state.pager_rejected, messages);
+        result = query_firmware(link);
+        end(result);
         EXPECT_FALSE(box.is_open());
         return messages.texts();
     }
+    FirmwareResult result;
 };
 
 TEST(CheckFirmware, FourteenCharactersOfTheFirmwareAndTheTrimmedType) {
     Query q;
     q.box.set_firmware_text("V3.10 2005/03/18");
     q.box.set_type_text("  POCSAG 1200   ");
-    q.state.pager_rejected = true;
+    q.pager_rejected = true;
     EXPECT_EQ(q.run(), QStringList{"V3.10 2005/03/,  POCSAG 1200"});
-    EXPECT_FALSE(q.state.pager_rejected);
+    EXPECT_FALSE(q.pager_rejected);
+    ASSERT_TRUE(q.result.version);
+    EXPECT_EQ(q.result.version->number(), 310);
     EXPECT_EQ(q.exchanges(), (std::vector<std::pair<int, int32_t>>{
                                  {link_test.command, 0},
                                  {read_block.command, type_text_at},

@@ -16,12 +16,11 @@ namespace {
 struct OverPty : ::testing::Test {
     void SetUp() override {
         box.load_pager(marked_image(0x80));
-        state.image = marked_image(0x40);
+        doc.image = marked_image(0x40);
+        doc.range = range_index_for_base_byte(doc.image[0x065]);
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         port = std::make_unique<QtSerialLink>(server.device_path());
-        transfers = std::make_unique<PagerTransfers>(
-            ProgrammerLink(*port, state.link, pump, messages, state.image), state.image,
-            state.pager_rejected, messages, pump, display, window);
+        link = std::make_unique<ProgrammerLink>(*port, link_state, pump, messages);
     }
     void TearDown() override {
         server.stop();
@@ -31,32 +30,35 @@ struct OverPty : ::testing::Test {
     SimulatedProgrammer box;  // outlives the server
     PtyProgrammerServer server{box};
     std::unique_ptr<QtSerialLink> port;
-    TransferState state;
+    Document doc;
+    LinkState link_state;
     QtPump pump;
     RecordingMessages messages;
     RecordingDisplay display;
-    RecordingWindow window;
-    std::unique_ptr<PagerTransfers> transfers;
+    std::unique_ptr<ProgrammerLink> link;
+
+    void tell(const TransferEnd& r) { messages.show(r.message, MsgIcon::None); }
 };
 
 TEST_F(OverPty, WriteVerifyAndReadAPager) {
-    transfers->lrcm_write();
-    transfers->lrcm_verify();
-    const ConfigImage written = state.image;
-    state.image = marked_image(0x10);
-    transfers->lrcm_read();
+    const WriteResult w = write_pager(*link, doc, display);
+    tell(w);
+    tell(verify_pager(*link, w.doc.image, display));
+    const ConfigImage written = w.doc.image;
+    const ReadResult r = read_pager(*link, display, marked_image(0x10));
+    tell(r);
     EXPECT_EQ(messages.texts(),
               QStringList({"Transmit Success!", "Verify Success!", "Read Sucess!"}));
     server.stop();  // the box may be looked at now
     EXPECT_TRUE(bank_holds(box.bank(0), written));
     EXPECT_TRUE(bank_holds(box.bank(1), written));
     EXPECT_TRUE(std::equal(written.bytes().begin(), written.bytes().begin() + bank_size,
-                           state.image.bytes().begin()));
+                           r.bank.begin()));
 }
 
 TEST_F(OverPty, ABoxFallingSilentMidReplyStillTimesOut) {
     box.add_fault({SimAnswer::HalfReply, read_block.command});
-    transfers->lrcm_verify();
+    tell(verify_pager(*link, doc.image, display));
     EXPECT_EQ(messages.texts(), QStringList({"Transmit Error !", "Verify Error"}));
 }
 

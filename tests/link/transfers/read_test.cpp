@@ -16,23 +16,21 @@ TEST(Read, ACleanReadLoadsBankZeroAndRefreshesTheWindow) {
     TransferRig r;
     const ConfigImage pager = marked_image(0x80);
     r.box.load_pager(pager);
-    r.state.image[0x1005] = 0x77;  // the file-only bytes are not the pager's
-    r.transfers.lrcm_read();
+    r.doc.image[0x1005] = 0x77;  // the file-only bytes are not the pager's
+    r.read();
 
     EXPECT_EQ(r.messages.texts(), QStringList{"Read Sucess!"});
     EXPECT_EQ(r.messages.shown[0].icon, MsgIcon::None);
     EXPECT_TRUE(std::equal(pager.bytes().begin(), pager.bytes().begin() + bank_size,
-                           r.state.image.bytes().begin()));
-    EXPECT_EQ(r.state.image[0x1005], 0x77);
-    EXPECT_EQ(r.window.calls,
-              (std::vector<std::string>{"select_range_from_image", "reload_controls"}));
+                           r.doc.image.bytes().begin()));
+    EXPECT_EQ(r.doc.image[0x1005], 0x77);
     EXPECT_EQ(r.exchanges(), (std::vector<std::pair<int, int32_t>>{
                                  {link_test.command, 0},
                                  {read_block.command, type_text_at},
                                  {read_block.command, bank_base(0)}}));
     EXPECT_EQ(r.display.phases, (std::vector<Phase>{{"Read ......", 27, BarFill::Purple},
                                                     {" Read ......", 4095, BarFill::Purple}}));
-    EXPECT_FALSE(r.state.pager_rejected);
+    EXPECT_FALSE(r.pager_rejected);
     EXPECT_FALSE(r.box.is_open());
 }
 
@@ -41,7 +39,7 @@ TEST(Read, BankZeroFailingItsSumIsRepairedFromBankOne) {
     const ConfigImage pager = marked_image(0x80);
     r.box.load_pager(pager);
     r.box.corrupt_sum(0);
-    const ConfigImage before = r.state.image;
+    const ConfigImage before = r.doc.image;
     QStringList labels_while_writing;
     r.pump.on_events = [&] {
         const auto& q = r.box.requests();
@@ -50,17 +48,20 @@ TEST(Read, BankZeroFailingItsSumIsRepairedFromBankOne) {
         if (writing && !labels_while_writing.contains(r.display.label))
             labels_while_writing << r.display.label;
     };
-    r.transfers.lrcm_read();
+    r.read();
 
     EXPECT_EQ(r.messages.texts(), QStringList{"Read Sucess!"});
     EXPECT_TRUE(bank_holds(r.box.bank(0), pager));  // rewritten from bank 1
     EXPECT_TRUE(bank_holds(r.box.bank(1), pager));
     EXPECT_TRUE(std::equal(pager.bytes().begin(), pager.bytes().begin() + bank_size,
-                           r.state.image.bytes().begin()));
-    // The repair borrows the image for bank 1's bytes and gives it back:
-    // the file-only bytes were never the pager's.
+                           r.doc.image.bytes().begin()));
+    // The file-only bytes were never the pager's; the repair sent two of
+    // them past the bank's end, as every bank write does.
     EXPECT_TRUE(std::equal(before.bytes().begin() + bank_size, before.bytes().end(),
-                           r.state.image.bytes().begin() + bank_size));
+                           r.doc.image.bytes().begin() + bank_size));
+    const auto& last_frame = r.box.requests().back().request.data;
+    EXPECT_EQ(last_frame[2048], before[0x1000]);
+    EXPECT_EQ(last_frame[2049], before[0x1001]);
     EXPECT_EQ(r.exchanges(), (std::vector<std::pair<int, int32_t>>{
                                  {link_test.command, 0},
                                  {read_block.command, type_text_at},
@@ -136,9 +137,9 @@ TEST(Read, QuestionsRefusalsAndFailures) {
         r.box.load_pager(marked_image(0x80));
         c.pager(r.box);
         const SimulatedProgrammer::Bank bank0 = r.box.bank(0), bank1 = r.box.bank(1);
-        const ConfigImage before = r.state.image;
+        const ConfigImage before = r.doc.image;
         r.messages.answers.assign(c.answers.begin(), c.answers.end());
-        r.transfers.lrcm_read();
+        r.read();
 
         EXPECT_EQ(r.messages.texts(), c.messages);
         if (c.question) {
@@ -146,15 +147,14 @@ TEST(Read, QuestionsRefusalsAndFailures) {
             EXPECT_EQ(r.messages.shown[0].icon, MsgIcon::Warning);
         }
         if (c.loaded < 0) {
-            EXPECT_TRUE(r.state.image.bytes().size() == before.bytes().size() &&
+            EXPECT_TRUE(r.doc.image.bytes().size() == before.bytes().size() &&
                         std::equal(before.bytes().begin(), before.bytes().end(),
-                                   r.state.image.bytes().begin()));
-            EXPECT_TRUE(r.window.calls.empty());
+                                   r.doc.image.bytes().begin()));
         } else {
             const auto& bank = c.loaded == 0 ? bank0 : bank1;
-            EXPECT_TRUE(std::equal(bank.begin(), bank.end(), r.state.image.bytes().begin()));
+            EXPECT_TRUE(std::equal(bank.begin(), bank.end(), r.doc.image.bytes().begin()));
         }
-        EXPECT_EQ(r.state.pager_rejected, c.rejected);
+        EXPECT_EQ(r.pager_rejected, c.rejected);
         EXPECT_FALSE(r.box.is_open());
     }
 }
@@ -163,13 +163,13 @@ TEST(Read, TheLinkIsTriedTwice) {
     TransferRig r;
     // The first link test goes unanswered; the second is acknowledged.
     r.box.add_fault({SimAnswer::Silent, link_test.command, 0, 1});
-    r.transfers.lrcm_read();
+    r.read();
     EXPECT_EQ(r.messages.texts(), QStringList{"Read Sucess!"});
     EXPECT_EQ(r.count(link_test), 2);
 
     TransferRig none;
     none.box.add_fault({SimAnswer::Silent});
-    none.transfers.lrcm_read();
+    none.read();
     EXPECT_EQ(none.count(link_test), 2);
     EXPECT_EQ(none.display.value(), 0);
     EXPECT_FALSE(none.box.is_open());

@@ -12,14 +12,16 @@
 #include "link/programmer_link.h"
 #include "link/simulated_programmer.h"
 #include "link/transfers.h"
+#include "core/codings/firmware_version.h"
+#include "core/document.h"
 #include "link/link_state.h"
 #include "support/recorders.h"
 
 namespace vx::test {
 
-/// Form2's display as a record: the phases (Label1 text and maximum each
-/// time a maximum is set) and the bar's fill at that moment.
-class RecordingDisplay : public TransferDisplay {
+/// The transfer dialog's display as a record: the phases (Label1 text and
+/// maximum each time a maximum is set) and the bar's fill at that moment.
+class RecordingDisplay : public ProgressSink {
 public:
     struct Phase {
         QString label;
@@ -36,49 +38,14 @@ public:
     }
     void set_value(int v) override { value_ = v; }
     int value() const override { return value_; }
-    void show_capcode_label(bool visible) override { capcode_label_shown = visible; }
-    void set_capcode_labels(const QString& first, const QString& second) override {
-        capcode_labels = {first, second};
-    }
-    void show_write_buttons() override { write_buttons_shown = true; }
-    void set_write_buttons_enabled(bool enabled) override { buttons_enabled.push_back(enabled); }
 
     QString label;
     int maximum = 76;
     BarFill fill = BarFill::Purple;
     std::vector<Phase> phases;
-    bool capcode_label_shown = false;
-    std::pair<QString, QString> capcode_labels;
-    bool write_buttons_shown = false;
-    std::vector<bool> buttons_enabled;
 
 private:
     int value_ = 0;
-};
-
-/// The main window as a record of what the transfers asked of it.
-class RecordingWindow : public TransferWindow {
-public:
-    bool modify_mode() const override { return modify; }
-    int contrast() const override { return contrast_value; }
-    void apply_bandwidth_mode(int value) override { modes.push_back(value); }
-    void ResetFreq() override { calls.push_back("ResetFreq"); }
-    void select_range_from_image() override { calls.push_back("select_range_from_image"); }
-    void reload_controls() override { calls.push_back("reload_controls"); }
-    QString capcode_text(int index) const override { return capcodes[index]; }
-    bool auto_increase(int index) const override { return autos[index]; }
-    void increase_capcode(int index) override {
-        capcodes[index] = QString::number(capcodes[index].toLongLong() + 1);
-        increased.push_back(index);
-    }
-
-    bool modify = false;
-    int contrast_value = 6;
-    std::vector<int> modes;
-    std::vector<std::string> calls;
-    QString capcodes[2] = {"1234567", "0000123"};
-    bool autos[2] = {false, false};
-    std::vector<int> increased;
 };
 
 /// A pager's configuration unlike the program's start image: a run of
@@ -102,17 +69,38 @@ inline bool bank_holds(const SimulatedProgrammer::Bank& bank, const ConfigImage&
     return std::equal(bank.begin(), bank.end(), image.bytes().begin());
 }
 
-/// What the transfers work on and keep between operations.
-struct TransferState {
-    ConfigImage image;
-    bool pager_rejected = false;
-    LinkState link;
-};
-
+/// The transfers against the simulated programmer, run as the transfer
+/// dialog runs them: each operation's closing message is shown, a pager's
+/// verdict kept, a read's bank taken into the image and a write's document
+/// kept.
 struct TransferRig {
     TransferRig() {
         box.set_clock([this] { return double(pump.now_ms()); });
-        state.image = marked_image(0x40);
+        doc.image = marked_image(0x40);
+        doc.image[contrast_at] = 6;
+        doc.range = range_index_for_base_byte(doc.image[0x065]);
+    }
+
+    ReadResult read() {
+        ReadResult r = read_pager(link, display, doc.image);
+        end(r);
+        if (r.ok()) doc.image.copy_in(0, r.bank);
+        return r;
+    }
+    WriteResult write() {
+        WriteResult r = write_pager(link, doc, display);
+        doc = r.doc;
+        end(r);
+        return r;
+    }
+    VerifyResult verify() {
+        VerifyResult r = verify_pager(link, doc.image, display);
+        end(r);
+        return r;
+    }
+    void end(const TransferEnd& r) {
+        if (r.pager_rejected) pager_rejected = *r.pager_rejected;
+        if (!r.message.isEmpty()) messages.show(r.message, MsgIcon::None);
     }
 
     /// (command, address) of every request the box took, in order.
@@ -135,14 +123,14 @@ struct TransferRig {
         return n;
     }
 
-    TransferState state;
+    Document doc;
+    bool pager_rejected = false;
+    LinkState link_state;
     SimulatedProgrammer box;
     VirtualPump pump;
     RecordingMessages messages;
     RecordingDisplay display;
-    RecordingWindow window;
-    PagerTransfers transfers{ProgrammerLink(box, state.link, pump, messages, state.image),
-                             state.image, state.pager_rejected, messages, pump, display, window};
+    ProgrammerLink link{box, link_state, pump, messages};
 };
 
 }  // namespace vx::test

@@ -36,13 +36,13 @@ TEST(Verify, ComparesBankZeroWithTheImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TransferRig r;
-        r.box.load_pager(r.state.image);
+        r.box.load_pager(r.doc.image);
         c.pager(r.box);
-        const ConfigImage before = r.state.image;
-        r.transfers.lrcm_verify();
+        const ConfigImage before = r.doc.image;
+        r.verify();
         EXPECT_EQ(r.messages.texts(), c.messages);
         EXPECT_TRUE(std::equal(before.bytes().begin(), before.bytes().end(),
-                               r.state.image.bytes().begin()));
+                               r.doc.image.bytes().begin()));
         EXPECT_EQ(r.count(erase_bank) + r.count(write_block), 0);
         EXPECT_FALSE(r.box.is_open());
     }
@@ -50,8 +50,8 @@ TEST(Verify, ComparesBankZeroWithTheImage) {
 
 TEST(Verify, OneLinkAttemptThenOneBankRead) {
     TransferRig r;
-    r.box.load_pager(r.state.image);
-    r.transfers.lrcm_verify();
+    r.box.load_pager(r.doc.image);
+    r.verify();
     EXPECT_EQ(r.exchanges(), (std::vector<std::pair<int, int32_t>>{
                                  {link_test.command, 0}, {read_block.command, bank_base(0)}}));
     EXPECT_EQ(r.display.phases, (std::vector<Phase>{{" Verify ......", 27, BarFill::Purple},
@@ -60,7 +60,7 @@ TEST(Verify, OneLinkAttemptThenOneBankRead) {
 
     TransferRig none;
     none.box.add_fault({SimAnswer::Silent});
-    none.transfers.lrcm_verify();
+    none.verify();
     EXPECT_EQ(none.count(link_test), 1);
     EXPECT_EQ(none.display.value(), 0);
 }

@@ -17,18 +17,17 @@ using Phase = RecordingDisplay::Phase;
 TEST(Write, ACleanWriteRewritesBothBanksAndReadsThemBack) {
     TransferRig r;
     r.box.load_pager(marked_image(0x80));
-    r.state.image[0x3E0] = 0;
-    r.state.image[0x1000] = 0x5A;  // goes out past the bank's end
-    r.state.image[0x1001] = 0xA5;
-    r.transfers.lrcm_write();
+    r.doc.image[0x3E0] = 0;
+    r.doc.image[0x1000] = 0x5A;  // goes out past the bank's end
+    r.doc.image[0x1001] = 0xA5;
+    r.write();
 
     EXPECT_EQ(r.messages.texts(), QStringList{"Transmit Success!"});
-    const ConfigImage& image = r.state.image;
+    const ConfigImage& image = r.doc.image;
     EXPECT_EQ(image[0x3E0], 1);
     EXPECT_EQ(image[contrast_at], 6);
     EXPECT_EQ(image[0x080], 38);  // firmware V3.10
-    EXPECT_EQ(r.window.modes, std::vector<int>{1});
-    EXPECT_EQ(r.window.calls, std::vector<std::string>{"ResetFreq"});
+    EXPECT_EQ(r.doc.mode, BandMode::Bandwidth);
     EXPECT_TRUE(bank_readable(r.box.bank(0)));
     EXPECT_TRUE(bank_holds(r.box.bank(0), image));
     EXPECT_TRUE(bank_holds(r.box.bank(1), image));
@@ -93,14 +92,14 @@ TEST(Write, TheBankStillValidIsRewrittenLast) {
         SCOPED_TRACE(c.what);
         TransferRig r;
         c.pager(r.box);
-        r.transfers.lrcm_write();
+        r.write();
         EXPECT_EQ(r.erased(), c.order);
         QStringList want;
         if (c.question) want << "The programmed data is error !\r\nAre you sure overwrite it?";
         want << "Transmit Success!";
         EXPECT_EQ(r.messages.texts(), want);
-        EXPECT_TRUE(bank_holds(r.box.bank(0), r.state.image));
-        EXPECT_TRUE(bank_holds(r.box.bank(1), r.state.image));
+        EXPECT_TRUE(bank_holds(r.box.bank(0), r.doc.image));
+        EXPECT_TRUE(bank_holds(r.box.bank(1), r.doc.image));
     }
 }
 
@@ -109,7 +108,7 @@ TEST(Write, NoToTheOverwriteQuestionSendsNothing) {
     r.box.corrupt_trailer(0);
     r.box.corrupt_trailer(1);
     r.messages.answers = {false};
-    r.transfers.lrcm_write();
+    r.write();
     ASSERT_EQ(r.messages.shown.size(), 1u);
     EXPECT_TRUE(r.messages.shown[0].question);
     EXPECT_EQ(r.messages.shown[0].icon, MsgIcon::Warning);
@@ -138,13 +137,14 @@ TEST(Write, TheFirmwareChoosesTheBlockAndTheSynthesiserMode) {
         SCOPED_TRACE(c.text);
         TransferRig r;
         r.box.set_firmware_text(c.text);
-        r.window.contrast_value = 3;
-        r.transfers.lrcm_write();
+        r.doc.image[contrast_at] = 3;
+        r.write();
         EXPECT_EQ(r.messages.texts(), QStringList{"Transmit Success!"});
         auto block = c.block;
         block[contrast_at - firmware_block_at] = 3;
         EXPECT_TRUE(std::equal(block.begin(), block.end(), r.box.bank(0).begin() + 0x080));
-        EXPECT_EQ(r.window.modes, std::vector<int>{c.mode});
+        EXPECT_EQ(r.doc.mode, c.mode ? BandMode::Bandwidth : BandMode::Channel);
+        EXPECT_EQ(r.doc.image.get_bits(0xD8B, 1, 1), c.mode ? 0 : 1);
         EXPECT_TRUE(bank_readable(r.box.bank(0)));
     }
 }
@@ -155,12 +155,14 @@ TEST(Write, AnUnreadableFirmwareVersionStopsBeforeAnythingIsErased) {
         SCOPED_TRACE(text);
         TransferRig r;
         r.box.set_firmware_text(text);
-        const uint8_t block_byte = r.state.image[0x080];
-        r.transfers.lrcm_write();
+        const ConfigImage before = r.doc.image;
+        r.write();
         EXPECT_EQ(r.messages.texts(), QStringList{"Read Error!"});
         EXPECT_EQ(r.count(erase_bank), 0);
-        EXPECT_TRUE(r.window.modes.empty());
-        EXPECT_EQ(r.state.image[0x080], block_byte);
+        // Only the write mark: no firmware block, no mode, no registers.
+        ConfigImage marked = before;
+        marked[0x3E0] = 1;
+        EXPECT_EQ(r.doc.image, marked);
         EXPECT_FALSE(r.box.is_open());
     }
 }
@@ -193,9 +195,9 @@ TEST(Write, RefusalsAndFailuresBeforeTheFirstErase) {
         TransferRig r;
         c.pager(r.box);
         const SimulatedProgrammer::Bank bank0 = r.box.bank(0);
-        r.transfers.lrcm_write();
+        r.write();
         EXPECT_EQ(r.messages.texts(), c.messages);
-        EXPECT_EQ(r.state.pager_rejected, c.rejected);
+        EXPECT_EQ(r.pager_rejected, c.rejected);
         EXPECT_EQ(r.count(erase_bank) + r.count(write_block), 0);
         EXPECT_EQ(r.box.bank(0), bank0);
         EXPECT_FALSE(r.box.is_open());
@@ -238,11 +240,11 @@ TEST(Write, FailuresAfterTheFirstEraseLeaveOneValidBank) {
         const ConfigImage old = marked_image(0x80);
         r.box.load_pager(old);
         c.pager(r.box);
-        r.transfers.lrcm_write();
+        r.write();
         EXPECT_EQ(r.messages.texts(), c.messages);
         EXPECT_EQ(r.erased(), c.erased);
         const bool bank0_old = bank_holds(r.box.bank(0), old);
-        const bool bank1_new = bank_holds(r.box.bank(1), r.state.image);
+        const bool bank1_new = bank_holds(r.box.bank(1), r.doc.image);
         EXPECT_TRUE(bank0_old || bank1_new);
         EXPECT_TRUE(bank_readable(r.box.bank(0)) || bank_readable(r.box.bank(1)));
         EXPECT_FALSE(r.box.is_open());
@@ -268,7 +270,7 @@ TEST(Write, ALinkCutAtAnyFrameNeverLeavesThePagerWithoutAValidBank) {
     {
         TransferRig clean;
         clean.box.load_pager(old);
-        clean.transfers.lrcm_write();
+        clean.write();
         frames = int(clean.box.requests().size());
     }
     ASSERT_EQ(frames, 15);
@@ -281,12 +283,12 @@ TEST(Write, ALinkCutAtAnyFrameNeverLeavesThePagerWithoutAValidBank) {
                 r.box.load_pager(old);
                 s.pager(r.box);
                 r.box.add_fault({cut, -1, k, -1});
-                r.transfers.lrcm_write();
+                r.write();
                 bool kept = false;
                 for (int b = 0; b < 2; ++b)
                     kept = kept || (bank_readable(r.box.bank(b)) &&
                                     (bank_holds(r.box.bank(b), old) ||
-                                     bank_holds(r.box.bank(b), r.state.image)));
+                                     bank_holds(r.box.bank(b), r.doc.image)));
                 EXPECT_TRUE(kept);
                 EXPECT_FALSE(r.messages.texts().contains("Transmit Success!"));
                 EXPECT_FALSE(r.box.is_open());

@@ -200,8 +200,8 @@ TEST(FrequencyWindow, ChoosingARangeLoadsItsDefaultsOverAnyEntry) {
 
 TEST(FrequencyWindow, ChannelModeOnTheLowestRange) {
     StartedWindow w;
-    w.form().frequency().apply_bandwidth_mode(0, false);
-    EXPECT_EQ(w.state.bandwidth_selectable, 0);
+    w.form().frequency().apply_bandwidth_mode(BandMode::Channel);
+    EXPECT_EQ(w.state.doc.mode, BandMode::Channel);
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
         EXPECT_TRUE(w.form().control(name)->isHidden()) << name;
     EXPECT_EQ(w.list("cboCtl(1)")->currentText(), "WB");
@@ -254,14 +254,12 @@ TEST(FrequencyWindow, ChannelModeOnTheLowestRange) {
 TEST(FrequencyWindow, BackToBandwidthModeShowsTheBandwidthControls) {
     StartedWindow w;
     FrequencyPanel& f = w.form().frequency();
-    f.apply_bandwidth_mode(0, true);
-    EXPECT_EQ(w.image().get_bits(0xD8B, 1, 1), 1);
-    f.apply_bandwidth_mode(1, true);
-    EXPECT_EQ(w.state.bandwidth_selectable, 1);
+    f.apply_bandwidth_mode(BandMode::Channel);
+    f.apply_bandwidth_mode(BandMode::Bandwidth);
+    EXPECT_EQ(w.state.doc.mode, BandMode::Bandwidth);
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
         EXPECT_FALSE(w.form().control(name)->isHidden()) << name;
     EXPECT_EQ(w.image().get_bits(0xD8B, 2, 1), 0);
-    EXPECT_EQ(w.image().get_bits(0xD8B, 1, 1), 0);
     // ResetFreq recomputes the registers for the mode now in force.
     w.image()[0x00C] = 0x00;
     w.image()[0x00D] = 0x80;

@@ -108,7 +108,7 @@ TEST(Modes, AWriteInWriteModeLeavesTheEditorsLocked) {
     w.image().set_bits(0x456, 2, 0, 1);
     // The write reloads every control from the image afterwards.
     QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
-    ASSERT_EQ(w.state.transfer_kind, 1);
+    ASSERT_EQ(w.state.transfer_kind, TransferKind::Write);
     for (const char* locked : {"txtPrompt(38)", "chkSource(38)", "cboBatLev(0)", "chkRchrg",
                                "cboBaudRate", "chkTMBFMsg", "chkHChar", "chkCtl(107)", "txtFreq"})
         EXPECT_FALSE(f.control(locked)->isEnabled()) << locked;
@@ -124,14 +124,14 @@ TEST(Modes, SpaceInWriteModeStartsAWriteEvenWithThePagerMenuOff) {
     StartedWindow w;
     Form1& f = w.form();
     f.ctl<QRadioButton>("WriteOpt")->setChecked(true);
-    w.state.transfer_kind = 0;
+    w.state.transfer_kind.reset();
     QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
-    EXPECT_EQ(w.state.transfer_kind, 1);
+    EXPECT_EQ(w.state.transfer_kind, TransferKind::Write);
     // In Modify mode a space is an ordinary key.
     f.ctl<QRadioButton>("ModifyOpt")->setChecked(true);
-    w.state.transfer_kind = 0;
+    w.state.transfer_kind.reset();
     QTest::keyClick(f.control("Slider1"), Qt::Key_Space);
-    EXPECT_EQ(w.state.transfer_kind, 0);
+    EXPECT_FALSE(w.state.transfer_kind);
 }
 
 TEST(Modes, AHeldSpaceInWriteModeWritesOnceAndTypesNothing) {
@@ -145,10 +145,10 @@ TEST(Modes, AHeldSpaceInWriteModeWritesOnceAndTypesNothing) {
     ASSERT_TRUE(header->isEnabled());
     header->setFocus(Qt::OtherFocusReason);
     const QString before = header->text();
-    w.state.transfer_kind = 0;
+    w.state.transfer_kind.reset();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
     QApplication::sendEvent(header, &repeat);
-    EXPECT_EQ(w.state.transfer_kind, 0);  // a repeat starts no write
+    EXPECT_FALSE(w.state.transfer_kind);  // a repeat starts no write
     EXPECT_EQ(header->text(), before);
     EXPECT_TRUE(w.messages.shown.empty());
 }
@@ -157,16 +157,16 @@ TEST(Menus, PagerItemsAndKeysFollowThePagerMenu) {
     StartedWindow w;
     Form1& f = w.form();
     for (const char* item : {"mnuEntire", "mnuEB", "mnuEB1"}) EXPECT_FALSE(f.action(item)->isEnabled());
-    w.state.transfer_kind = 5;
+    w.state.transfer_kind.reset();
     QTest::keyClick(&f, Qt::Key_F9);
-    EXPECT_EQ(w.state.transfer_kind, 5);
+    EXPECT_FALSE(w.state.transfer_kind);
     f.set_pager_menu_enabled(true);
     QTest::keyClick(&f, Qt::Key_F9);
-    EXPECT_EQ(w.state.transfer_kind, 2);
+    EXPECT_EQ(w.state.transfer_kind, TransferKind::Verify);
     QTest::keyClick(&f, Qt::Key_F3);
-    EXPECT_EQ(w.state.transfer_kind, 0);
+    EXPECT_EQ(w.state.transfer_kind, TransferKind::Read);
     QTest::keyClick(&f, Qt::Key_F4);
-    EXPECT_EQ(w.state.transfer_kind, 1);
+    EXPECT_EQ(w.state.transfer_kind, TransferKind::Write);
 
     struct Item {
         const char* name;
@@ -209,21 +209,21 @@ TEST(LinkOperations, OneExchangeWithTheBoxAtATime) {
     StartedWindow w;
     Form1& f = w.form();
     f.set_pager_menu_enabled(true);
-    w.state.transfer_kind = 5;
+    w.state.transfer_kind.reset();
     int inner_runs = 0;
     f.run_link_operation([&] {
         EXPECT_TRUE(f.link_busy());
         // A key or click that arrives while the box is busy starts nothing.
         QTest::keyClick(&f, Qt::Key_F3);
-        f.run_pager_command(1);
+        f.run_pager_command(TransferKind::Write);
         f.run_link_operation([&] { ++inner_runs; });
     });
-    EXPECT_EQ(w.state.transfer_kind, 5);
+    EXPECT_FALSE(w.state.transfer_kind);
     EXPECT_EQ(inner_runs, 0);
     EXPECT_FALSE(f.link_busy());
     // Once the exchange is over, commands run again.
     QTest::keyClick(&f, Qt::Key_F3);
-    EXPECT_EQ(w.state.transfer_kind, 0);
+    EXPECT_EQ(w.state.transfer_kind, TransferKind::Read);
 }
 
 }  // namespace
@@ -242,9 +242,10 @@ TEST(PagerCommands, AWriteOrVerifyGivesThePromptsBackAsTyped) {
     image.copy_in(0x116, text);
     image[0x115] = 4;
     const ConfigImage before = image;
-    for (int kind : {2, 1}) {
+    for (TransferKind kind : {TransferKind::Verify, TransferKind::Write}) {
         f.run_pager_command(kind);  // no programmer: the transfer stops at once
-        for (int a = 0x114; a < 0x128; ++a) EXPECT_EQ(int(image[a]), int(before[a])) << kind << " " << a;
+        for (int a = 0x114; a < 0x128; ++a)
+            EXPECT_EQ(int(image[a]), int(before[a])) << int(kind) << " " << a;
     }
 }
 

@@ -1,0 +1,192 @@
+// The "Pager Program" dialog on its own: what it does when it shows, and
+// the repeated-write mode with its capcode increase, against the simulated
+// programmer and a recording main window.
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/codings/capcode.h"
+#include "form2_driver.h"
+#include "link/simulated_programmer.h"
+#include "support/recorders.h"
+
+namespace vx::test {
+namespace {
+
+/// The main window as a record of what the dialog asked of it.
+class RecordingWindow : public TransferWindow {
+public:
+    bool modify_mode() const override { return modify; }
+    bool auto_increase(int index) const override { return autos[index]; }
+    void show_capcodes() override { ++capcodes_shown; }
+    void load_pager_bank(const std::vector<uint8_t>& bank) override { loaded = bank; }
+    void frequency_refused() override { refused = true; }
+
+    bool modify = false;
+    bool autos[2] = {false, false};
+    int capcodes_shown = 0;
+    std::vector<uint8_t> loaded;
+    bool refused = false;
+};
+
+struct DialogRig {
+    DialogRig() {
+        box.set_clock([this] { return double(pump.now_ms()); });
+        doc.image = default_pager_image();
+        doc.range = range_index_for_base_byte(doc.image[0x065]);
+        store_capcode(doc.image, 0, 1234567);
+        store_capcode(doc.image, 1, 123);
+    }
+    /// Shows the dialog for kind; drive runs once it waits for its Write
+    /// button (the repeated-write mode).
+    void run(TransferKind kind, std::function<void(Form2&)> drive = {}) {
+        Form2 dialog(nullptr, kind, doc, ProgrammerLink(box, link_state, pump, messages),
+                     pager_rejected, window);
+        if (drive) when_form2_idle(drive);
+        dialog.exec();
+    }
+    /// The repeated-write mode: one click on Write, then Exit.
+    void write_once_in_batch() {
+        run(TransferKind::Write, [](Form2& d) {
+            d.findChild<QPushButton*>("cmdWrite")->click();
+            d.findChild<QPushButton*>("cmdExit")->click();
+        });
+    }
+    uint32_t capcode(int slot) const { return capcode_in_slot(doc.image, slot); }
+
+    Document doc;
+    bool pager_rejected = false;
+    LinkState link_state;
+    SimulatedProgrammer box;
+    VirtualPump pump;
+    RecordingMessages messages;
+    RecordingWindow window;
+};
+
+TEST(TransferDialog, EachKindRunsItsOperation) {
+    struct Case {
+        const char* what;
+        TransferKind kind;
+        bool modify;
+        QStringList messages;
+        int requests;
+    };
+    const Case cases[] = {
+        {"read", TransferKind::Read, true, {"Read Sucess!"}, 3},
+        {"verify", TransferKind::Verify, true, {"Verify Error"}, 2},
+        {"write in Modify mode", TransferKind::Write, true,
+         {"Modify Mode can not write! Please check!"}, 0},
+        {"write", TransferKind::Write, false, {"Transmit Success!"}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogRig r;
+        r.box.load_pager(default_pager_image());
+        // The verify finds a difference in bank 0.
+        if (c.kind == TransferKind::Verify) r.box.differ_on_read(0, 0x200);
+        r.window.modify = c.modify;
+        r.run(c.kind);
+        EXPECT_EQ(r.messages.texts(), c.messages);
+        EXPECT_EQ(int(r.box.requests().size()), c.requests);
+        if (c.modify && c.kind == TransferKind::Write) {
+            EXPECT_EQ(r.messages.shown[0].icon, MsgIcon::Warning);
+        }
+        EXPECT_EQ(!r.window.loaded.empty(), c.kind == TransferKind::Read);
+        EXPECT_FALSE(r.box.is_open());
+    }
+}
+
+TEST(TransferDialog, RepeatedWriteWaitsForItsButton) {
+    DialogRig r;
+    r.window.autos[0] = true;
+    bool looked = false;
+    r.run(TransferKind::Write, [&](Form2& d) {
+        looked = true;
+        EXPECT_TRUE(d.findChild<QWidget*>("lblAuto1")->isVisible());
+        EXPECT_TRUE(d.findChild<QWidget*>("cmdExit")->isVisible());
+        EXPECT_TRUE(r.box.requests().empty());
+        d.findChild<QPushButton*>("cmdExit")->click();
+    });
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(r.messages.shown.empty());
+}
+
+TEST(TransferDialog, RepeatedWriteRaisesTheTickedCapcodesUnlessThePagerWasRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(SimulatedProgrammer&)> pager;
+        bool auto2;
+        QStringList messages;
+        uint32_t first, second;
+    };
+    const Case cases[] = {
+        {"success", [](auto&) {}, false, {"Transmit Success!"}, 1234568, 123},
+        {"success, both ticked", [](auto&) {}, true, {"Transmit Success!"}, 1234568, 124},
+        {"Verify Error", [](auto& b) { b.differ_on_read(1, 0x40); }, true, {"Verify Error"},
+         1234568, 124},
+        {"Transmit Error!", [](auto& b) { b.add_fault({SimAnswer::WrongAck, 17}); }, false,
+         {"Transmit Error!"}, 1234568, 123},
+        {"no programmer", [](auto& b) { b.add_fault({SimAnswer::Silent}); }, false,
+         {"The target board is not found !"}, 1234568, 123},
+        {"not POCSAG", [](auto& b) { b.set_type_text("FLEX"); }, true,
+         {"This pager is not POCSAG !"}, 1234567, 123},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogRig r;
+        c.pager(r.box);
+        r.window.autos[0] = true;
+        r.window.autos[1] = c.auto2;
+        QString label1, label2;
+        bool enabled_after = false;
+        r.run(TransferKind::Write, [&](Form2& d) {
+            auto* write = d.findChild<QPushButton*>("cmdWrite");
+            write->click();
+            label1 = d.findChild<QLabel*>("lblAuto1")->text();
+            label2 = d.findChild<QLabel*>("lblAuto2")->text();
+            enabled_after = write->isEnabled() && d.findChild<QWidget*>("cmdExit")->isEnabled();
+            EXPECT_EQ(d.value(), 0);
+            EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), "");
+            d.findChild<QPushButton*>("cmdExit")->click();
+        });
+        EXPECT_EQ(r.messages.texts(), c.messages);
+        EXPECT_EQ(r.capcode(0), c.first);
+        EXPECT_EQ(r.capcode(1), c.second);
+        EXPECT_EQ(label1, " 1st capcode : 1234567");
+        EXPECT_EQ(label2, " 2nd capcode : 0000123");
+        EXPECT_TRUE(enabled_after);
+        EXPECT_FALSE(r.box.is_open());
+    }
+}
+
+TEST(TransferDialog, ARefusedPagerKeepsTheFlagForAWriteThatStopsBeforeTheTypeCheck) {
+    DialogRig r;
+    r.window.autos[0] = true;
+    r.box.set_type_text("FLEX");
+    r.write_once_in_batch();
+    EXPECT_EQ(r.capcode(0), 1234567u);
+    // The next pager cannot be reached: the flag still says "refused".
+    r.box.set_type_text("POCSAG");
+    r.box.add_fault({SimAnswer::Silent});
+    r.write_once_in_batch();
+    EXPECT_EQ(r.capcode(0), 1234567u);
+    EXPECT_TRUE(r.pager_rejected);
+}
+
+TEST(TransferDialog, TheLargestCapcodeIsNotRaised) {
+    DialogRig r;
+    r.window.autos[0] = r.window.autos[1] = true;
+    store_capcode(r.doc.image, 1, 2097151);
+    r.write_once_in_batch();
+    ASSERT_EQ(r.messages.texts(), QStringList({"Transmit Success!",
+                                               "Capcode 2 > 2097151 so can not be increase!"}));
+    EXPECT_EQ(r.messages.shown[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(r.capcode(0), 1234568u);
+    EXPECT_EQ(r.capcode(1), 2097151u);
+}
+
+}  // namespace
+}  // namespace vx::test
