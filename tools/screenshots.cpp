@@ -1,0 +1,238 @@
+// vx420_screenshots OUTPUT_FOLDER: starts the program's main window with the
+// simulated programmer and saves a PNG of each of its five pages, of the
+// connection dialog and of the transfer dialog while it reads the simulated
+// pager. scripts/screenshots runs it under a virtual display.
+//
+// Only start_program() below knows the program's own classes; everything
+// else drives the windows as a user would, through Qt and the objectNames
+// of the windows and their controls.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// ---- The program's own API: the window built as main() builds it ----------
+#include "link/programmer_panel.h"
+#include "link/qt_pump.h"
+#include "main_window/app_state.h"
+#include "main_window/messages.h"
+#include "main_window/start_up.h"
+
+namespace {
+
+/// Sets the application up as main() does, starts the program with the
+/// simulated programmer (port SIM), and calls `shown` with the main window
+/// once it is shown. The result keeps the program alive.
+std::shared_ptr<void> start_program(const std::function<void(QWidget*)>& shown) {
+    QApplication::setApplicationName("vx420");
+    QApplication::setOrganizationName("Tern Harbor");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+
+    struct Program {
+        vx::AppState state;
+        vx::MessageBoxes messages;
+        vx::QtFileDialogs dialogs;
+        vx::QtPump pump;
+        std::unique_ptr<vx::StartUp> start;
+    };
+    auto p = std::make_shared<Program>();
+    p->state.link_options.simulator = true;
+    p->start =
+        std::make_unique<vx::StartUp>(p->state, vx::Services{p->messages, p->dialogs, p->pump});
+    p->start->form().programmer().simulator();
+    vx::Form1* form = &p->start->form();
+    QObject::connect(p->start.get(), &vx::StartUp::shown, form, [form, shown] { shown(form); });
+    return p;
+}
+
+}  // namespace
+// ---- End of the program's own API ------------------------------------------
+
+namespace {
+
+/// A shown top-level window by its objectName, or nullptr.
+QWidget* shown_window(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name) return w;
+    return nullptr;
+}
+
+/// A shown message box, or nullptr.
+QMessageBox* shown_message_box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+/// Answers the shown message box with OK, so that it does not hold the
+/// tour up, and tells what it said.
+void answer_message_box() {
+    if (QMessageBox* box = shown_message_box()) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
+        box->accept();
+    }
+}
+
+/// Clicks later, from the event loop: a click that opens a modal dialog
+/// must not block the step that made it.
+void click_later(QAbstractButton* button) {
+    QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+/// The tour: steps run one after another on a timer that keeps firing while
+/// the program's modal dialogs and transfers run their own loops. A step
+/// returns true when it is done.
+class Tour {
+public:
+    explicit Tour(QString folder) : folder_(std::move(folder)) {}
+
+    void add(const char* what, std::function<bool()> step) { steps_.push_back({what, step}); }
+
+    void start() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(50);
+    }
+
+    /// Saves a window as NAME.png in the output folder, with the strongest
+    /// PNG compression.
+    bool save(QWidget* window, const QString& name) {
+        const QString path = QDir(folder_).filePath(name + ".png");
+        QImageWriter writer(path, "png");
+        writer.setQuality(0);
+        if (!writer.write(window->grab().toImage())) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
+                         qPrintable(writer.errorString()));
+            failed_ = true;
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+    const char* current() const { return next_ < steps_.size() ? steps_[next_].what : "the end"; }
+    bool failed() const { return failed_; }
+
+private:
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+    };
+
+    void tick() {
+        if (failed_) {
+            QApplication::exit(1);
+            return;
+        }
+        if (next_ < steps_.size() && steps_[next_].run()) ++next_;
+        if (next_ == steps_.size()) {
+            timer_.stop();
+            QApplication::exit(failed_ ? 1 : 0);
+        }
+    }
+
+    QString folder_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool failed_ = false;
+    QTimer timer_;
+};
+
+struct Page {
+    const char* button;
+    const char* file;
+};
+
+const Page pages[] = {
+    {"EMoptCode", "page-freq-codes"},      {"EMoptStatus", "page-alert-status"},
+    {"EMoptPrompts", "page-prompts-edit"}, {"EMoptSource", "page-source-prompts"},
+    {"EMoptSerialOut", "page-serial-out"},
+};
+
+/// Whether the bar shows a transfer half-way through a phase.
+bool half_way(QWidget* dialog) {
+    auto* bar = dialog->findChild<QProgressBar*>("PB1");
+    return bar && bar->value() * 2 >= bar->maximum() && bar->value() < bar->maximum();
+}
+
+void plan(Tour& tour, QWidget* window) {
+    for (const Page& page : pages) {
+        tour.add(page.button, [window, page] {
+            window->findChild<QAbstractButton*>(page.button)->click();
+            return true;
+        });
+        tour.add(page.file, [&tour, window, page] { return tour.save(window, page.file); });
+    }
+    tour.add("the Link button", [window] {
+        click_later(window->findChild<QAbstractButton*>("Command1"));
+        return true;
+    });
+    // The connection dialog: saved as it opens, then OK connects to SIM and
+    // enables the Pager menu.
+    tour.add("the connection dialog", [&tour] {
+        QWidget* dialog = shown_window("Form3");
+        if (!dialog) return false;
+        tour.save(dialog, "dialog-connection");
+        click_later(dialog->findChild<QAbstractButton*>("Command2"));
+        return true;
+    });
+    tour.add("the connection", [window] {
+        answer_message_box();
+        auto* read = window->findChild<QAction*>("mnuEntire");
+        if (shown_window("Form3") || !read || !read->isEnabled()) return false;
+        QTimer::singleShot(0, read, [read] { read->trigger(); });
+        return true;
+    });
+    // The transfer dialog: saved half-way through the read, or at its end
+    // when the read was too quick to be seen half-way.
+    tour.add("the transfer dialog", [&tour] {
+        QWidget* dialog = shown_window("Form2");
+        if (!dialog) return false;
+        if (!half_way(dialog) && !shown_message_box()) return false;
+        return tour.save(dialog, "dialog-pager-program");
+    });
+    tour.add("the end of the read", [] {
+        answer_message_box();
+        return !shown_window("Form2");
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vx420_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    if (!QDir().mkpath(argv[1])) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    Tour tour(QString::fromLocal8Bit(argv[1]));
+    const auto program = start_program([&tour](QWidget* window) {
+        plan(tour, window);
+        tour.start();
+    });
+    // A step that never ends (a dialog that does not open, a read that
+    // fails) ends the run instead of hanging it.
+    QTimer::singleShot(60000, [&tour] {
+        std::fprintf(stderr, "gave up waiting for %s\n", tour.current());
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
+    const int status = app.exec();
+    return tour.failed() ? 1 : status;
+}
