@@ -24,11 +24,11 @@
 #include <vector>
 
 // ---- The program's own API: the window built as main() builds it ----------
-#include "link/programmer_panel.h"
+#include "ui/window/programmer_panel.h"
 #include "link/qt_pump.h"
-#include "main_window/app_state.h"
-#include "main_window/messages.h"
-#include "main_window/start_up.h"
+#include "ui/window/app_state.h"
+#include "ui/window/messages.h"
+#include "ui/window/start_up.h"
 
 namespace {
 
