@@ -22,7 +22,8 @@ TEST(ControlTag, ParsesHexAndDecimalAddressesAndIgnoresTheLayoutRecord) {
     EXPECT_EQ(c->address, 0x450);
     EXPECT_EQ(parse_tag("&H7C0,0,8,chkSource")->kind, TagKind::ChkSource);
     EXPECT_EQ(parse_tag("&H61,3,2,cboBaud")->kind, TagKind::CboBaud);
-    EXPECT_EQ(parse_tag("&H3F,0,4,Lng")->kind, TagKind::Other);
+    EXPECT_EQ(parse_tag("&H3F,0,4,Lng")->kind, TagKind::Lng);
+    EXPECT_EQ(parse_tag("&H3F,0,4,xyz")->kind, TagKind::Other);
 }
 
 TEST(ControlTag, TagsWithFewerThanFourFieldsBindNothing) {

@@ -46,9 +46,23 @@ TagKind kind_of(const std::string& word) {
     if (word == "chkSource") return TagKind::ChkSource;
     if (word == "cbo") return TagKind::Cbo;
     if (word == "cboBaud") return TagKind::CboBaud;
+    if (word == "Lng") return TagKind::Lng;
     return TagKind::Other;
 }
 }  // namespace
+
+const char* tag_kind_word(TagKind kind) {
+    switch (kind) {
+        case TagKind::Chk: return "chk";
+        case TagKind::ChkN: return "chkN";
+        case TagKind::ChkSource: return "chkSource";
+        case TagKind::Cbo: return "cbo";
+        case TagKind::CboBaud: return "cboBaud";
+        case TagKind::Lng: return "Lng";
+        case TagKind::Other: break;
+    }
+    return "";
+}
 
 std::optional<ControlTag> parse_tag(std::string_view tag) {
     auto fields = split_tag(tag);

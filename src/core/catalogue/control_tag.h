@@ -15,8 +15,12 @@
 
 namespace vx {
 
-/// The kind word of a binding.
-enum class TagKind { Chk, ChkN, ChkSource, Cbo, CboBaud, Other };
+/// The kind word of a binding. "Lng" (the logo font list) binds a field
+/// that its own handler stores, not the generic one.
+enum class TagKind { Chk, ChkN, ChkSource, Cbo, CboBaud, Lng, Other };
+
+/// The kind word as a tag writes it ("chkN").
+const char* tag_kind_word(TagKind kind);
 
 struct ControlTag {
     int address = 0;

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 
 #include "ui/window/bound_fields.h"
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 
 namespace vx {
 

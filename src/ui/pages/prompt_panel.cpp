@@ -12,7 +12,7 @@
 #include "core/codings/prompt_text_codec.h"
 #include "ui/window/control_events.h"
 #include "ui/window/form1.h"
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 
 namespace vx {
 

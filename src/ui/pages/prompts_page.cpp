@@ -2,7 +2,7 @@
 // each beside its name, and the alignment and default buttons.
 
 #include "ui/pages/page_builder.h"
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 // arriving on a capcode with a function bit, each with its switch.
 
 #include "ui/pages/page_builder.h"
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 
 namespace vx {
 

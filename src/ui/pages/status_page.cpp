@@ -2,7 +2,7 @@
 // write and the prompt options with the power-up logo.
 
 #include "ui/pages/page_builder.h"
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 #include "ui/widgets/eb_slider.h"
 
 namespace vx {

@@ -108,7 +108,8 @@ void connect_generic_handlers(Form1& form) {
             QObject::connect(box, &QCheckBox::toggled, &form, [&form, box, source] {
                 source ? on_source_changed(form, box) : on_check_changed(form, box);
             });
-        } else if (auto* list = qobject_cast<QComboBox*>(w); list && t->kind != TagKind::Other) {
+        } else if (auto* list = qobject_cast<QComboBox*>(w);
+                   list && (t->kind == TagKind::Cbo || t->kind == TagKind::CboBaud)) {
             QObject::connect(list, &QComboBox::currentIndexChanged, &form,
                              [&form, list](int i) { on_list_changed(form, list, i); });
         }
@@ -163,6 +164,7 @@ void init_ctl(Form1& form) {
                         form.control("chkCtl(20)")->setVisible(list->currentIndex() != 0);
                     break;
                 }
+                case TagKind::Lng:
                 case TagKind::Other: break;
             }
         });

@@ -1,8 +1,9 @@
 #pragma once
-// Every main-window control that shows exactly one bit-field of the image:
-// its name, what it reads, the field tag, its list items and tooltip, and
-// where it sits. The window is built from this table and the generic
-// loading pass walks it in this order (the window's control order).
+// Every main-window control that shows exactly one bit-field of the image,
+// in the window's control order: the field catalogue gives what it shows
+// (its tag, caption and list items), this table where it sits and its
+// tooltip. The window is built from this table and the generic loading pass
+// walks it in this order.
 
 #include <string>
 #include <vector>
@@ -20,7 +21,12 @@ Place alerts_check_row(int row);
 Place alerts_list_row(int row);
 Place alerts_list_label(int row);
 
+struct Field;
+
+/// A bound control: the catalogue field it shows (its name, tag, caption
+/// and list items come from there) and where it sits in the window.
 struct BoundField {
+    const Field* field = nullptr;
     std::string name;     // objectName, control arrays as "chkCtl(107)"
     std::string caption;  // a check box's text, or the label beside a list
     std::string tag;      // "&H39,3,1,chkN"

@@ -31,7 +31,7 @@ TEST(GenericHandlers, EveryBoundControlStoresExactlyItsField) {
     StartedWindow w;
     for (const auto& f : bound_fields()) {
         const auto t = *parse_tag(f.tag);
-        if (t.kind == TagKind::Other) continue;  // cboLogo has its own handler
+        if (t.kind == TagKind::Lng) continue;  // cboLogo has its own handler
         QWidget* c = w.form().control(QString::fromStdString(f.name));
         if (auto* box = qobject_cast<QCheckBox*>(c)) {
             for (bool state : {true, false}) {

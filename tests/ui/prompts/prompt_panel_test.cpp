@@ -13,7 +13,7 @@
 #include "ui/pages/prompt_field_ui.h"
 #include "ui/pages/prompt_panel.h"
 #include "core/codings/prompt_tables.h"
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 #include "support/started_window.h"
 
 namespace vx::test {

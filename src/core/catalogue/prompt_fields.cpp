@@ -1,4 +1,4 @@
-#include "ui/window/prompt_fields.h"
+#include "core/catalogue/prompt_fields.h"
 
 #include <stdexcept>
 
