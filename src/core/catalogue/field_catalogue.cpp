@@ -6,6 +6,8 @@
 
 #include "core/catalogue/prompt_fields.h"
 #include "core/codings/alerts.h"
+#include "core/codings/frequency.h"
+#include "core/codings/languages.h"
 #include "core/codings/pager_options.h"
 #include "core/codings/serial_out.h"
 #include "core/codings/serial_out_caps.h"
@@ -76,12 +78,21 @@ public:
         f.size = size;
         return f;
     }
+    /// A list field at a bit-field that the codings name.
+    Field& field(std::string name, BitField at, std::vector<Choice> choices) {
+        return list(std::move(name), at.address, at.bit, at.width, std::move(choices));
+    }
     Field& list(std::string name, int address, int bit, int width, std::vector<Choice> choices) {
         Field& f = add(std::move(name), address, bit, width, Coding::List);
         f.choices = std::move(choices);
         return f;
     }
     /// A check box of the main window bound by its tag.
+    Field& check(std::string name, BitField at, TagKind kind, std::string control,
+                 std::string caption) {
+        return check(std::move(name), at.address, at.bit, at.width, kind, std::move(control),
+                     std::move(caption));
+    }
     Field& check(std::string name, int address, int bit, int width, TagKind kind,
                  std::string control, std::string caption) {
         Field& f = list(std::move(name), address, bit, width, check_choices(kind));
@@ -91,6 +102,11 @@ public:
         return f;
     }
     /// A list of the main window bound by its tag.
+    Field& combo(std::string name, BitField at, TagKind kind, std::string control,
+                 std::string caption, std::vector<Choice> choices) {
+        return combo(std::move(name), at.address, at.bit, at.width, kind, std::move(control),
+                     std::move(caption), std::move(choices));
+    }
     Field& combo(std::string name, int address, int bit, int width, TagKind kind,
                  std::string control, std::string caption, std::vector<Choice> choices) {
         Field& f = list(std::move(name), address, bit, width, std::move(choices));
@@ -123,17 +139,17 @@ void synthesiser(Builder& b) {
     b.add("pocsag.baud_code", 0x061, 0, 2, Coding::Number);
     b.combo("pocsag.polarity", 0x061, 2, 1, TagKind::Cbo, "cboCtl(5)", "Polarity",
             indexed({"Normal", "Invert"}));
-    b.combo("pocsag.baud_rate", 0x061, 3, 2, TagKind::CboBaud, "cboCtl(9)",
+    b.combo("pocsag.baud_rate", pocsag_baud_field, TagKind::CboBaud, "cboCtl(9)",
             "POCSAG Signal Baud Rate", indexed({"512 bps", "1200 bps", "2400 bps"}));
     b.add("pocsag.baud_constant", 0x062, 0, 8, Coding::Number);
     b.add("pocsag.baud_code_2", 0x063, 6, 2, Coding::Number);
-    b.list("synthesiser.channel_mode_marker", 0xD8B, 0, 1, on_off(1, 0)).caption =
+    b.field("synthesiser.channel_mode_marker", channel_mode_marker_field, on_off(1, 0)).caption =
         "channel mode (read when a table is opened)";
-    b.list("synthesiser.channel_mode_written", 0xD8B, 1, 1, on_off(1, 0)).caption =
+    b.field("synthesiser.channel_mode_written", channel_mode_written_field, on_off(1, 0)).caption =
         "channel mode (recorded by a write)";
-    b.check("manual_write.bandwidth_modification", 0xD8B, 2, 1, TagKind::ChkN, "chkCtl(9)",
+    b.check("manual_write.bandwidth_modification", bandwidth_lock_field, TagKind::ChkN, "chkCtl(9)",
             "Bandwidth Modification Enable");
-    b.combo("receiver.bandwidth", 0xD8B, 3, 1, TagKind::Cbo, "cboCtl(1)", "Bandwidth",
+    b.combo("receiver.bandwidth", narrow_band_field, TagKind::Cbo, "cboCtl(1)", "Bandwidth",
             indexed({"WB", "NB"}));
 }
 
@@ -189,10 +205,12 @@ void alerts(Builder& b) {
             if (a.on) lengths.push_back({a.byte, a.item});
         b.list(n + ".length", mail_alert_address(m), 0, 8, lengths).caption = caption;
     }
-    b.shown(b.add("memory.personal", 0x06C, 0, 8, Coding::Number), "lblMemory(0)", "Memory(KB)")
+    b.shown(b.add("memory.personal", personal_memory_address, 0, 8, Coding::Number),
+            "lblMemory(0)", "Memory(KB)")
         .unit = "x 0.25 KB";
     for (int m = 1; m <= 14; ++m)
-        b.shown(b.add("memory.mail_drop." + std::to_string(m), 0x01D + m, 0, 8, Coding::Number),
+        b.shown(b.add("memory.mail_drop." + std::to_string(m), mail_drop_memory_address(m), 0, 8,
+                      Coding::Number),
                 "lblMemory(" + std::to_string(m) + ")", "Memory(KB)")
             .unit = "x 0.25 KB";
 
@@ -254,7 +272,7 @@ void options(Builder& b) {
             "Disp Source Addr ON");
     b.check("options.long_message", 0x03B, 2, 1, TagKind::Chk, "chkCtl(1)",
             "Long Message Control Enable");
-    b.combo("display.date_order", 0x03B, 3, 1, TagKind::Cbo, "cboCtl(6)", "Date Display Method",
+    b.combo("display.date_order", date_order_field, TagKind::Cbo, "cboCtl(6)", "Date Display Method",
             indexed({"dd-mm-yy", "mm-dd-yy"}));
     b.combo("display.paging", 0x03B, 4, 1, TagKind::Cbo, "cboCtl(3)", "Paging Display",
             indexed({"Page Count", "Direct"}));
@@ -280,15 +298,17 @@ void options(Builder& b) {
 }
 
 void prompts(Builder& b) {
-    b.list("prompt.charset", 0x03A, 0, 4, language_choices()).caption = "national character set";
-    b.list("prompt.power_up_logo_shown", 0x03B, 0, 2, on_off(2, 0)).caption = "Power Up Logo";
-    b.shown(b.list("source_prompt.order", 0x03B, 5, 1, indexed({"Forward", "Backward"})),
+    b.field("prompt.charset", charset_code_field, language_choices()).caption =
+        "national character set";
+    b.field("prompt.power_up_logo_shown", logo_shown_field, on_off(2, 0)).caption =
+        "Power Up Logo";
+    b.shown(b.field("source_prompt.order", source_order_field, indexed({"Forward", "Backward"})),
             "cboSource", "Source Prompt");
-    b.shown(b.list("source_prompt.enabled", 0x03B, 6, 1, on_off(1, 0)), "cboSource",
+    b.shown(b.field("source_prompt.enabled", source_on_field, on_off(1, 0)), "cboSource",
             "Source Prompt");
-    b.shown(b.list("prompt.language", 0x03E, 0, 4, language_choices()), "cboLng",
+    b.shown(b.field("prompt.language", language_code_field, language_choices()), "cboLng",
             "Prompt Language Type");
-    b.combo("prompt.logo_font", 0x03F, 0, 4, TagKind::Lng, "cboLogo", "Logo Font",
+    b.combo("prompt.logo_font", logo_font_field, TagKind::Lng, "cboLogo", "Logo Font",
             {{0, "English(Large)"}, {2, "English(Small)"}, {5, "Spainish"}, {6, "French"},
              {8, "German"}, {11, "Danish"}, {15, "Swedish"}});
     for (int i : prompt_field_indices()) {

@@ -63,6 +63,11 @@ std::optional<int> mail_alert_index(const ConfigImage& image, int m);
 void apply_mail_alert(ConfigImage& image, int m, int index);
 std::optional<std::string> mail_alert_status(const ConfigImage& image, int m);
 
+/// The memory of personal and group messages (0x06C) and of mail drop m
+/// (1..14, 0x01E..0x02B), in quarter kilobytes.
+inline constexpr int personal_memory_address = 0x06C;
+constexpr int mail_drop_memory_address(int m) { return 0x01D + m; }
+
 /// A memory byte in quarter kilobytes as whole kilobytes, at least two
 /// digits, halves rounded up ("30" for 120, "15" for 60, "23" for 90).
 std::string memory_kb_text(uint8_t quarter_kb);

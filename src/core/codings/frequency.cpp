@@ -246,18 +246,33 @@ int channel_index_for_spacing(int spacing_hz) {
 
 void apply_mode_bytes(ConfigImage& image, bool bandwidth_mode, bool during_write) {
     if (bandwidth_mode) {
-        image.set_bits(0xD8B, 2, 0, 1);
+        bandwidth_lock_field.set(image, 0);
     } else {
-        image.set_bits(0xD8B, 3, 0, 1);
-        image.set_bits(0xD8B, 2, 1, 1);
+        narrow_band_field.set(image, 0);
+        bandwidth_lock_field.set(image, 1);
         image[0x00C] = 0x00;
         image[0x00D] = 0x80;
     }
-    if (during_write) image.set_bits(0xD8B, 1, bandwidth_mode ? 0 : 1, 1);
+    if (during_write) channel_mode_written_field.set(image, bandwidth_mode ? 0 : 1);
 }
 
 void Set_Freq(ConfigImage& image, uint32_t value, int address) {
     image.set_be32(address, value);
+}
+
+int range_index_of_image(const ConfigImage& image) {
+    return range_index_for_base_byte(image[0x065]);
+}
+
+void apply_pocsag_baud_bytes(ConfigImage& image, int list_index) {
+    struct BaudBytes {
+        uint8_t code61, byte62, code63;
+    };
+    static constexpr BaudBytes bytes[] = {{1, 0x01, 0}, {2, 0x41, 2}, {3, 0xF3, 1}};
+    const BaudBytes& b = bytes[list_index];
+    image.set_bits(0x061, 0, b.code61, 2);
+    image[0x062] = b.byte62;
+    image.set_bits(0x063, 6, b.code63, 2);
 }
 
 }  // namespace vx

@@ -33,6 +33,23 @@ const std::array<RangeDefaults, 3>& range_defaults();
 /// Lays the factory registers of range index into the image.
 void apply_range_defaults(ConfigImage& image, int index);
 
+/// The range index that the stored base frequency names (by its second
+/// byte, 0x065), or -1.
+int range_index_of_image(const ConfigImage& image);
+/// Marks a table of a pager in channel mode (read when the table is opened).
+inline constexpr BitField channel_mode_marker_field{0xD8B, 0, 1};
+/// The mode a write chose (1 channel mode).
+inline constexpr BitField channel_mode_written_field{0xD8B, 1, 1};
+/// Bandwidth modification locked (1), and the receiver's narrow band (1).
+inline constexpr BitField bandwidth_lock_field{0xD8B, 2, 1};
+inline constexpr BitField narrow_band_field{0xD8B, 3, 1};
+
+/// The POCSAG baud rate list ("512 bps", "1200 bps", "2400 bps") and the
+/// bytes the pager derives from it: a code in 0x061 bits 0..1, a constant
+/// in 0x062 and a code in 0x063 bits 6..7.
+inline constexpr BitField pocsag_baud_field{0x061, 3, 2};
+void apply_pocsag_baud_bytes(ConfigImage& image, int list_index);
+
 /// The range index that a base frequency's second byte (0x065) names, or -1.
 int range_index_for_base_byte(uint8_t byte65);
 

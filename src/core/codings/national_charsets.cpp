@@ -1,5 +1,7 @@
 #include "core/codings/national_charsets.h"
 
+#include "core/codings/languages.h"
+
 #include "core/image/prompt_record.h"
 
 namespace vx {
@@ -30,7 +32,7 @@ struct Range {
 // and CHARGING (0x428) stay in PC characters.
 constexpr Range converted_ranges[] = {{0x100, 0x36B}, {0x3B8, 0x3DF}, {0x540, 0x7BF}};
 
-int charset_code_of(const ConfigImage& image) { return image.get_bits(0x03A, 0, 4); }
+int charset_code_of(const ConfigImage& image) { return charset_code_field.get(image); }
 
 // Only the character bytes of each record are converted. The attribute and
 // length bytes are numbers: an attribute such as 0x23 or 0x40 is also a map

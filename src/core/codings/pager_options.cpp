@@ -62,4 +62,8 @@ void pack_menu_items(ConfigImage& image, const std::array<bool, menu_items>& swi
     for (; slot >= 0; --slot) image[0x078 + slot] = empty_menu_slot;
 }
 
+void store_lamp_marker(ConfigImage& image, bool lamp_on) {
+    image[lamp_marker_address] = lamp_on ? 16 : 32;
+}
+
 }  // namespace vx

@@ -53,6 +53,11 @@ bool is_rechargeable(const ConfigImage& image);
 void store_rechargeable(ConfigImage& image, bool rechargeable);
 
 inline constexpr int contrast_address = 0x089;
+
+/// The first character of the CHIRP OFF record doubles as the push-key lamp
+/// switch: 16 when "Push Key Lamp ON" is ticked, 32 when not.
+inline constexpr int lamp_marker_address = 0x35A;
+void store_lamp_marker(ConfigImage& image, bool lamp_on);
 /// The grey (all three colour components) that previews contrast v.
 constexpr int contrast_grey(int v) { return 80 - 10 * v; }
 /// The grey a loaded image shows for a stored contrast byte: five steps a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/codings/languages.h"
 #include "core/codings/prompt_tables.h"
 #include "core/image/default_tables.h"
 #include "core/image/prompt_record.h"
@@ -63,7 +64,7 @@ StoreResult store_prompt_text(ConfigImage& image, int address, std::string_view 
     const bool empty = t.empty();
     if (empty) t = " ";
     image[address] = static_cast<uint8_t>((image[address] & 0xF0) | shown);
-    if (logo) image.set_bits(0x03B, 0, empty ? 0 : 2, 2);
+    if (logo) logo_shown_field.set(image, empty ? 0 : 2);
     image[address + 1] = static_cast<uint8_t>(t.size());
     for (size_t i = 0; i < t.size(); ++i)
         image[address + 2 + int(i)] = static_cast<uint8_t>(t[i]);
@@ -98,9 +99,9 @@ void load_default_record(ConfigImage& image, int address, int list_index) {
 
 void select_language(ConfigImage& image, int list_index) {
     const LanguageTables lang = language_tables(list_index);
-    image.set_bits(0x03B, 0, 2, 2);
-    image.set_bits(0x03A, 0, static_cast<uint8_t>(lang.code), 4);
-    image.set_bits(0x03E, 0, static_cast<uint8_t>(lang.code), 4);
+    logo_shown_field.set(image, 2);
+    charset_code_field.set(image, static_cast<uint8_t>(lang.code));
+    language_code_field.set(image, static_cast<uint8_t>(lang.code));
     image.copy_in(default_prompts_at, lang.prompts);
     image.copy_in(flash_only_at, lang.flash);
     if (lang.history) image.copy_in(history_pair_at, *lang.history);

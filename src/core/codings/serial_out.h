@@ -25,6 +25,9 @@
 namespace vx {
 
 inline constexpr int serial_flags_address = 0x456;
+/// The date order of the serial output, which is the pager's own date
+/// display order as well.
+inline constexpr BitField date_order_field{0x03B, 3, 1};
 inline constexpr int line_format_address = 0xD84;
 inline constexpr int baud_code_address = 0xD85;
 inline constexpr int line_length_address = 0xD86;

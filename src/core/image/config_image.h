@@ -67,4 +67,14 @@ private:
     std::array<uint8_t, image_size> bytes_{};
 };
 
+/// A bit-field of one image byte: its address, lowest bit and width.
+struct BitField {
+    int address;
+    int bit;
+    int width;
+
+    uint8_t get(const ConfigImage& image) const { return image.get_bits(address, bit, width); }
+    void set(ConfigImage& image, uint8_t value) const { image.set_bits(address, bit, value, width); }
+};
+
 }  // namespace vx

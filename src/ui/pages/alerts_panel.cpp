@@ -215,8 +215,8 @@ void AlertsPanel::read_Alert() {
         form_.ctl<QLabel>(indexed("lblMemory", j))
             ->setText(QString::fromStdString(memory_kb_text(byte)));
     };
-    memory(0, image[0x06C]);
-    for (int m = 1; m <= 14; ++m) memory(m, image[0x01D + m]);
+    memory(0, image[personal_memory_address]);
+    for (int m = 1; m <= 14; ++m) memory(m, image[mail_drop_memory_address(m)]);
 }
 
 }  // namespace vx

@@ -176,7 +176,7 @@ void FrequencyPanel::entry_refused() {
 
 void FrequencyPanel::select_range_from_image() {
     AppState& s = form_.state();
-    const int index = range_index_for_base_byte(form_.image()[0x065]);
+    const int index = range_index_of_image(form_.image());
     if (index < 0) return;
     s.loading_controls = true;
     form_.ctl<QComboBox>("cboDft")->setCurrentIndex(index);

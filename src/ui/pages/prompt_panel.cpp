@@ -95,13 +95,13 @@ void PromptPanel::read_prompt() {
 
 void PromptPanel::read_SourcePrompt() {
     const ConfigImage& image = form_.image();
-    const bool on = image.get_bits(0x03B, 6, 1) == 1;
+    const bool on = source_on_field.get(image) == 1;
     for (int i = 33; i <= 64; ++i) {
         auto* box = form_.ctl<QCheckBox>(indexed("chkSource", i));
         box->setEnabled(on);
         field(i)->setEnabled(on && box->isChecked());
     }
-    form_.ctl<QComboBox>("cboSource")->setCurrentIndex(on ? image.get_bits(0x03B, 5, 1) + 1 : 0);
+    form_.ctl<QComboBox>("cboSource")->setCurrentIndex(source_prompt_index(image));
 }
 
 void PromptPanel::Set_PromptEd_Width() {
@@ -186,7 +186,7 @@ void PromptPanel::language_changed(int list_index) {
 
 void PromptPanel::logo_font_changed(int list_index) {
     if (list_index < 0) return;
-    form_.image().set_bits(0x03F, 0, static_cast<uint8_t>(logo_font_codes[size_t(list_index)]), 4);
+    apply_logo_font(form_.image(), list_index);
     // Only the large English font is bold, and it fits fewer characters.
     const bool large = list_index == 0;
     size_prompt_field(field(0), large, large ? large_limit : small_limit,
@@ -195,13 +195,7 @@ void PromptPanel::logo_font_changed(int list_index) {
 
 void PromptPanel::source_order_changed(int list_index) {
     if (list_index < 0) return;
-    ConfigImage& image = form_.image();
-    if (list_index == 0) {
-        image.set_bits(0x03B, 6, 0, 1);
-    } else {
-        image.set_bits(0x03B, 6, 1, 1);
-        image.set_bits(0x03B, 5, static_cast<uint8_t>(list_index - 1), 1);
-    }
+    apply_source_prompt_index(form_.image(), list_index);
     read_SourcePrompt();
 }
 

@@ -82,7 +82,7 @@ void SerialOutPanel::connect_options() {
     // lists show the one bit.
     auto* display_order = form_.ctl<QComboBox>("cboCtl(6)");
     on_selection(form_, this, "cboOptDate", [&image, display_order](int i) {
-        image.set_bits(0x03B, 3, static_cast<uint8_t>(i), 1);
+        date_order_field.set(image, static_cast<uint8_t>(i));
         display_order->setCurrentIndex(i);
     });
     on_selection(form_, this, "cboCtl(6)", [order](int i) { order->setCurrentIndex(i); });
@@ -253,7 +253,7 @@ void SerialOutPanel::read_SerialOut() {
     box("chkTMBFMsg")->setChecked(image.get_bits(serial_flags_address, 5, 1) == 0);
     box("chkDateOut")->setEnabled(box("chkTMBFMsg")->isChecked());
     box("chkDateOut")->setChecked(image.get_bits(serial_flags_address, 4, 1) == 1);
-    list("cboOptDate")->setCurrentIndex(image.get_bits(0x03B, 3, 1));
+    list("cboOptDate")->setCurrentIndex(date_order_field.get(image));
     list("cboOptDate")->setEnabled(box("chkDateOut")->isChecked());
     box("chkRTS")->setChecked(image.get_bits(serial_flags_address, 6, 1) == 0);
 

@@ -1,4 +1,5 @@
 #include "ui/window/binding_window.h"
+#include "core/codings/frequency.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,13 +35,6 @@ int index_in_name(const QString& name) {
     return name.mid(open + 1, close - open - 1).toInt();
 }
 
-// The derived baud-rate bytes of the POCSAG rate list: code in 0x061
-// bits 0..1, the constant 0x062 and the code in 0x063 bits 6..7.
-struct BaudBytes {
-    uint8_t code61, byte62, code63;
-};
-constexpr BaudBytes baud_bytes[] = {{1, 0x01, 0}, {2, 0x41, 2}, {3, 0xF3, 1}};
-
 void on_check_changed(Form1& form, QCheckBox* box) {
     const ControlTag t = tag_of(box);
     form.image().set_bits(t.address, t.bit, check_value_to_store(t, box->isChecked()), t.width);
@@ -51,7 +45,7 @@ void on_check_changed(Form1& form, QCheckBox* box) {
         // character of the CHIRP OFF record.
         form.control("chkCtl(3)")->setVisible(box->isChecked());
         form.control("chkCtl(21)")->setVisible(box->isChecked());
-        form.image()[0x35A] = box->isChecked() ? 16 : 32;
+        store_lamp_marker(form.image(), box->isChecked());
     } else if (index == 107) {
         apply_serial_output_enables(form, box->isChecked());
     }
@@ -63,12 +57,7 @@ void on_list_changed(Form1& form, QComboBox* list, int selection) {
     if (t.kind != TagKind::Cbo && t.kind != TagKind::CboBaud) return;
     ConfigImage& image = form.image();
     image.set_bits(t.address, t.bit, static_cast<uint8_t>(selection), t.width);
-    if (t.kind == TagKind::CboBaud && selection < 3) {
-        const BaudBytes& b = baud_bytes[selection];
-        image.set_bits(0x061, 0, b.code61, 2);
-        image[0x062] = b.byte62;
-        image.set_bits(0x063, 6, b.code63, 2);
-    }
+    if (t.kind == TagKind::CboBaud && selection < 3) apply_pocsag_baud_bytes(image, selection);
     if (index_in_name(list->objectName()) == 3 && list->objectName().startsWith("cboCtl"))
         form.control("chkCtl(20)")->setVisible(selection != 0);
 }
@@ -181,18 +170,18 @@ void init_ctl(Form1& form) {
     step("out of service",
          [&] { form.ctl<QComboBox>("cboORC")->setCurrentIndex(out_of_service_index(image)); });
     step("logo font", [&] {
-        if (auto i = logo_index_for_code(image.get_bits(0x03F, 0, 4)))
+        if (auto i = logo_index_for_code(logo_font_field.get(image)))
             form.ctl<QComboBox>("cboLogo")->setCurrentIndex(*i);
     });
     step("prompt language", [&] {
         s.loading_controls = true;
-        if (auto i = language_index_for_code(image.get_bits(0x03E, 0, 4)))
+        if (auto i = language_index_for_code(language_code_field.get(image)))
             form.ctl<QComboBox>("cboLng")->setCurrentIndex(*i);
         s.loading_controls = false;
     });
     step("prompt widths", [&] { form.prompts().Set_PromptEd_Width(); });
     step("contrast", [&] {
-        const int v = image[0x089];
+        const int v = image[contrast_address];
         auto* slider = form.ctl<EBSlider>("Slider1");
         slider->setValue(v);
         form.alerts().show_contrast_grey(contrast_grey_on_load(v));

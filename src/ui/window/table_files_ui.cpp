@@ -1,4 +1,5 @@
 #include "ui/window/table_files_ui.h"
+#include "core/codings/frequency.h"
 
 #include <QFile>
 
@@ -47,8 +48,8 @@ void TableFiles::show_loaded_image() {
     apply_serial_output_defaults(image);
     form_.frequency().select_range_from_image();
     // Tables from pagers with older firmware carry the channel-mode marker.
-    form_.frequency().apply_bandwidth_mode(image.get_bits(0xD8B, 0, 1) ? BandMode::Channel
-                                                                       : BandMode::Bandwidth);
+    form_.frequency().apply_bandwidth_mode(
+        channel_mode_marker_field.get(image) ? BandMode::Channel : BandMode::Bandwidth);
     s.loading_image = true;
     form_.init_ctl();
     form_.frequency().ResetFreq();  // the registers again, for the mode just chosen
