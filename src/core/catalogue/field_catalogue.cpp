@@ -262,7 +262,8 @@ void options(Builder& b) {
     b.check("options.discard_error_messages", 0x036, 5, 1, TagKind::Chk, "chkCtl(18)",
             "Discard Error Msg");
     b.check("options.air_program", 0x036, 6, 1, TagKind::Chk, "chkCtl(19)", "Air Program Enable");
-    b.check("options.push_key_lamp", 0x036, 7, 1, TagKind::Chk, "chkCtl(17)", "Push Key Lamp ON");
+    b.check("options.push_key_lamp", push_key_lamp_field, TagKind::Chk, "chkCtl(17)",
+            "Push Key Lamp ON");
     b.check("options.duplicate_message_detect", 0x039, 3, 1, TagKind::ChkN, "chkCtl(54)",
             "Duplicate Msg Detect");
     b.check("options.counter_out", 0x039, 4, 1, TagKind::ChkN, "chkCtl(2)", "Counter Out Enable");

@@ -54,6 +54,8 @@ void store_rechargeable(ConfigImage& image, bool rechargeable);
 
 inline constexpr int contrast_address = 0x089;
 
+/// "Push Key Lamp ON".
+inline constexpr BitField push_key_lamp_field{0x036, 7, 1};
 /// The first character of the CHIRP OFF record doubles as the push-key lamp
 /// switch: 16 when "Push Key Lamp ON" is ticked, 32 when not.
 inline constexpr int lamp_marker_address = 0x35A;
