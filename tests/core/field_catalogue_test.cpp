@@ -94,7 +94,7 @@ TEST(FieldCatalogue, BoundControlsCarryTheirTags) {
 TEST(FieldCatalogue, UncoveredBitsAreTheOnesNoSettingNames) {
     const ConfigImage image = build_default_image_bytes();
     const std::vector<uint8_t> free = uncovered_bits(image);
-    EXPECT_EQ(free[0x070], 0xFF);      // the text after the alert tone
+    EXPECT_EQ(free[0x070], 0xFF);      // the text after the capcode records
     EXPECT_EQ(free[0x039], 0x04);      // bit 2 of the option byte
     EXPECT_EQ(free[0x041], 0x00);      // slot bits, frame, address
     EXPECT_EQ(free[0x089], 0x00);      // the contrast

@@ -40,6 +40,12 @@ char pc_byte_of(char16_t u) {
 
 }  // namespace
 
+bool has_pc_bytes(const QString& text) {
+    for (QChar c : text)
+        if (pc_byte_of(c.unicode()) == '?' && c != QChar('?')) return false;
+    return true;
+}
+
 QString pc_bytes_to_text(std::string_view bytes) {
     QString text;
     text.reserve(qsizetype(bytes.size()));

@@ -15,6 +15,9 @@ namespace vx {
 /// unassigned as the control characters of the same number, so that every
 /// byte comes back unchanged.
 QString pc_bytes_to_text(std::string_view bytes);
+/// Whether every character of the text has a PC byte (Windows-1252, or a
+/// control picture).
+bool has_pc_bytes(const QString& text);
 /// A field's text as PC bytes; a character Windows-1252 cannot hold becomes
 /// "?", as it would on a Windows PC of the pager's era.
 std::string text_to_pc_bytes(const QString& text);

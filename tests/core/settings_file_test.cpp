@@ -1,0 +1,140 @@
+// Settings by name: how each coding reads, the settings file's round trip
+// over clean and odd images, the refusals of bad files, and the comparison
+// of two images by setting.
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <random>
+
+#include "core/catalogue/field_diff.h"
+#include "core/catalogue/field_values.h"
+#include "core/codings/capcode.h"
+#include "core/files/settings_file.h"
+#include "core/loading.h"
+
+namespace vx {
+namespace {
+
+std::string shown(const ConfigImage& image, const char* name) {
+    const Field* f = find_field(name);
+    EXPECT_NE(f, nullptr) << name;
+    return f ? show_value(*f, image) : "";
+}
+
+TEST(FieldValues, ReadAsAPersonReadsThem) {
+    ConfigImage image = start_document().image;
+    store_capcode(image, 1, 8);
+    EXPECT_EQ(shown(image, "frequency.receive"), "454.0000 MHz");
+    EXPECT_EQ(shown(image, "frequency.base"), "400.0000 MHz");
+    EXPECT_EQ(shown(image, "capcode.1.address"), "1234567");
+    EXPECT_EQ(shown(image, "capcode.2.address"), "0000008");
+    EXPECT_EQ(shown(image, "capcode.3.address"), "1234561");
+    EXPECT_EQ(shown(image, "capcode.1.enabled"), "on");
+    EXPECT_EQ(shown(image, "alerts.tone"), "Music 1");
+    EXPECT_EQ(shown(image, "alerts.volume"), "5");
+    EXPECT_EQ(shown(image, "serial_out.enabled"), "off");  // bit 2 set: off
+    EXPECT_EQ(shown(image, "serial_out.baud_rate"), "9600 bps");
+    EXPECT_EQ(shown(image, "pager.password"), "5839");
+    EXPECT_EQ(shown(image, "prompt.message_area"), "\"      MESSAGE AREA\"");
+    EXPECT_EQ(shown(image, "prompt.power_up_logo"), "\"    HARBOR\"");
+    EXPECT_EQ(shown(image, "synthesiser.pll_n"), "0x1D940");
+    EXPECT_EQ(shown(image, "menu.items"),
+              "Zoom In/Out, Set Scroll, Set Time, Set Alarm, Auto Sleep, Pager Off, Set Alert");
+    EXPECT_EQ(shown(image, "model.version_stamp"), "VX420   V01.08");
+    // A value no entry names is told by its number.
+    image[0x450] = 7;
+    EXPECT_EQ(shown(image, "alerts.volume"), "7");
+}
+
+// The start image, some with odd bytes, and random ones.
+std::vector<ConfigImage> images() {
+    const ConfigImage start = start_document().image;
+    std::vector<ConfigImage> out{start};
+    ConfigImage odd = start;
+    odd[0x07F] = 0xFF;                 // a switch that is neither on nor off
+    odd[0x450] = 9;                    // a volume no entry names
+    odd[0x3B2] = 0xFF;                 // a password that is no digits
+    odd[0x115] = 25;                   // a prompt longer than its record
+    odd[0x12A] = ' ';                  // a prompt whose text starts with a blank
+    odd[0x35A] = 0x10;                 // the lamp marker
+    odd[0xD8E] = 3;                    // a header of three bytes
+    out.push_back(odd);
+    std::mt19937 random(4106);
+    for (int n = 0; n < 20; ++n) {
+        ConfigImage r;
+        for (int a = 0; a < image_size; ++a) r[a] = uint8_t(random());
+        for (int k = 0; k < 5; ++k) r[0x3E1 + k] = uint8_t("VX800"[k]);
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(SettingsFile, ReadingBackGivesTheImageByteForByte) {
+    int n = 0;
+    for (const ConfigImage& image : images()) {
+        SCOPED_TRACE(n++);
+        const auto back = import_settings(settings_text(image));
+        ASSERT_TRUE(std::holds_alternative<ConfigImage>(back))
+            << std::get<SettingsError>(back).message.toStdString();
+        const ConfigImage& again = std::get<ConfigImage>(back);
+        for (int a = 0; a < image_size; ++a)
+            ASSERT_EQ(int(again[a]), int(image[a])) << "at 0x" << std::hex << a;
+    }
+}
+
+TEST(SettingsFile, BadFilesAreRefusedNamingTheSetting) {
+    const QJsonObject good = export_settings(start_document().image);
+    auto with = [&](const char* name, QJsonValue v) {
+        QJsonObject o = good;
+        QJsonObject s = o["settings"].toObject();
+        s[name] = v;
+        o["settings"] = s;
+        return QJsonDocument(o).toJson();
+    };
+    const struct {
+        QByteArray json;
+        const char* told;
+    } cases[] = {
+        {with("no.such.setting", 1), "unknown setting no.such.setting"},
+        {with("display.contrast", 300), "display.contrast: value 300 does not fit 8 bits"},
+        {with("capcode.1.address", "3000000"), "capcode.1.address: capcode 3000000 is above"},
+        {with("alerts.tone", "Music 9"), "alerts.tone: \"Music 9\" is none of"},
+        {with("prompt.message_area", "ABCDEFGHIJKLMNOPQRS"),
+         "prompt.message_area: text of 19 characters is longer than 18"},
+        {with("prompt.message_area", QString::fromUtf8("Łódź")),
+         "prompt.message_area: a character outside the pager's character set"},
+        {with("frequency.receive", "454.00001 MHz"), "frequency.receive: a frequency in MHz"},
+        {with("serial_out.header", "1B 0D"), "serial_out.header: 2 bytes where 0 belong"},
+        {"{ not json", "not JSON"},
+        {R"({"format": "other", "version": 1})", "not a settings file"},
+    };
+    for (const auto& c : cases) {
+        const auto r = import_settings(c.json);
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(r)) << c.told;
+        EXPECT_TRUE(std::get<SettingsError>(r).message.startsWith(c.told))
+            << std::get<SettingsError>(r).message.toStdString();
+    }
+}
+
+TEST(FieldDiff, NamesTheSettingsThatDifferAndTheOtherBytes) {
+    const ConfigImage a = start_document().image;
+    ConfigImage b = a;
+    store_capcode(b, 0, 1234568);
+    b.set_be32(0x68, 4540050);
+    b[0x070] = 0x5A;  // a byte no setting covers
+    const ImageDiff d = diff_images(a, b);
+    ASSERT_EQ(d.fields.size(), 2u);
+    EXPECT_EQ(d.fields[0].field->name, "capcode.1.address");
+    EXPECT_EQ(d.fields[0].before, "1234567");
+    EXPECT_EQ(d.fields[0].after, "1234568");
+    EXPECT_EQ(d.fields[1].field->name, "frequency.receive");
+    EXPECT_EQ(d.fields[1].after, "454.0050 MHz");
+    ASSERT_EQ(d.bytes.size(), 1u);
+    EXPECT_EQ(d.bytes[0].address, 0x070);
+    EXPECT_TRUE(diff_images(a, a).empty());
+}
+
+}  // namespace
+}  // namespace vx
