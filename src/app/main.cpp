@@ -1,11 +1,14 @@
 // vx420: programs VX420 POCSAG pagers through a VX800 programmer box.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QStyleFactory>
 #include <cstdio>
 
 #include "app/window_options.h"
+#include "cli/cli.h"
+#include "cli/terminal.h"
 #include "ui/window/programmer_panel.h"
 #include "link/qt_pump.h"
 #include "ui/window/app_state.h"
@@ -20,9 +23,27 @@ QStringList arguments_of(int argc, char** argv) {
     return args;
 }
 
+void name_the_application() {
+    QCoreApplication::setApplicationName("vx420");
+    QCoreApplication::setOrganizationName("Tern Harbor");
+    QCoreApplication::setApplicationVersion(VX420_VERSION);
+}
+
+/// A command runs without a window: no window system is asked for.
+int run_command(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    name_the_application();
+    vx::QtPump pump;
+    vx::cli::StdTerminal terminal;
+    vx::cli::Context context{terminal, pump, nullptr};
+    return vx::cli::run(arguments_of(argc, argv).mid(1), context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && vx::cli::is_command(QString::fromLocal8Bit(argv[1])))
+        return run_command(argc, argv);
     // The options are read before the window system starts: help, the
     // version and a wrong option need no display.
     const vx::WindowOptions options = vx::parse_window_options(arguments_of(argc, argv));
@@ -38,8 +59,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName("vx420");
-    QApplication::setOrganizationName("Tern Harbor");
+    name_the_application();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont("DejaVu Sans", 9));
 

@@ -89,8 +89,10 @@ PortList build_port_list(const std::vector<SystemPort>& system, const LinkOption
 std::vector<SystemPort> system_ports() {
     std::vector<SystemPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        SystemPort p{info.portName(), info.systemLocation(), std::nullopt};
+        SystemPort p{info.portName(), info.systemLocation(), std::nullopt, std::nullopt,
+                     info.description()};
         if (info.hasVendorIdentifier()) p.vendor_id = info.vendorIdentifier();
+        if (info.hasProductIdentifier()) p.product_id = info.productIdentifier();
         ports.push_back(p);
     }
     return ports;

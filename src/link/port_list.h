@@ -23,6 +23,8 @@ struct SystemPort {
     QString name;      ///< "ttyUSB0"
     QString location;  ///< "/dev/ttyUSB0"
     std::optional<uint16_t> vendor_id;
+    std::optional<uint16_t> product_id;
+    QString description;  ///< "USB-Serial Controller", as the system names the device
 };
 
 struct PortEntry {

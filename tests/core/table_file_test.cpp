@@ -8,10 +8,14 @@
 #include <QTemporaryDir>
 
 #include "core/files/table_file.h"
+#include "support/files.h"
 #include "support/read_only_folder.h"
 
 namespace vx {
 namespace {
+
+using test::file_content;
+using test::put_file;
 
 // size bytes counting up, with model (if any) at 0x3E1 when it fits.
 QByteArray file_bytes(int size, const char* model) {
@@ -19,17 +23,6 @@ QByteArray file_bytes(int size, const char* model) {
     for (int i = 0; i < size; ++i) b[i] = char(i * 7 + 1);
     for (int i = 0; model && model[i] && 0x3E1 + i < size; ++i) b[0x3E1 + i] = model[i];
     return b;
-}
-
-void put_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray file_content(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(TableFileBytes, ShortFilesFillWithZerosLongFilesAreCut) {

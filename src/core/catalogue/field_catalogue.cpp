@@ -132,7 +132,9 @@ void synthesiser(Builder& b) {
     b.shown(b.bytes("synthesiser.n_increment", 0x00C, 2, Coding::Hex), "lblINCD", "Incd:");
     b.shown(b.add("channel.spacing_khz", 0x00E, 0, 8, Coding::Number), "lblCHANNEL", "Channel:")
         .unit = "kHz";
-    b.add("channel.spacing_10hz", 0x457, 0, 8, Coding::Number).unit = "x 10 Hz";
+    Field& rest = b.add("channel.spacing_10hz", 0x457, 0, 8, Coding::Number);
+    rest.unit = "Hz";
+    rest.step = 10;
     b.shown(b.bytes("frequency.base", 0x064, 4, Coding::Frequency), "lblBfreq", "BFreq:");
     b.shown(b.bytes("frequency.receive", 0x068, 4, Coding::Frequency), "txtFreq",
             "Frequency Of Pager");
@@ -180,7 +182,8 @@ void capcodes(Builder& b) {
     }
     b.add("relay.summary", 0xD80, 0, 8, Coding::Number).caption = "2 when any relay output is on";
     Field& t = b.bytes("relay.time", 0xD81, 2, Coding::Number);
-    b.shown(t, "txtRlyTM", "Relay Time(4 Dec)").unit = "x 0.7 s";
+    b.shown(t, "txtRlyTM", "Relay Time(4 Dec)").unit = "s";
+    t.step = 0.7;
 }
 
 void alerts(Builder& b) {
@@ -205,14 +208,16 @@ void alerts(Builder& b) {
             if (a.on) lengths.push_back({a.byte, a.item});
         b.list(n + ".length", mail_alert_address(m), 0, 8, lengths).caption = caption;
     }
-    b.shown(b.add("memory.personal", personal_memory_address, 0, 8, Coding::Number),
-            "lblMemory(0)", "Memory(KB)")
-        .unit = "x 0.25 KB";
+    auto memory = [](Field& f) {
+        f.unit = "KB";
+        f.step = 0.25;
+    };
+    memory(b.shown(b.add("memory.personal", personal_memory_address, 0, 8, Coding::Number),
+                   "lblMemory(0)", "Memory(KB)"));
     for (int m = 1; m <= 14; ++m)
-        b.shown(b.add("memory.mail_drop." + std::to_string(m), mail_drop_memory_address(m), 0, 8,
-                      Coding::Number),
-                "lblMemory(" + std::to_string(m) + ")", "Memory(KB)")
-            .unit = "x 0.25 KB";
+        memory(b.shown(b.add("memory.mail_drop." + std::to_string(m), mail_drop_memory_address(m),
+                             0, 8, Coding::Number),
+                       "lblMemory(" + std::to_string(m) + ")", "Memory(KB)"));
 
     b.combo("alerts.read_time_out", 0x039, 0, 2, TagKind::Cbo, "cboCtl(2)", "Read Time Out",
             indexed({"8 sec", "12 sec", "20 sec", "30 sec"}));

@@ -62,9 +62,10 @@ struct Field {
     Coding coding = Coding::Number;
     /// List: the named values, in the order a list control shows them.
     std::vector<Choice> choices;
-    /// Number: what one step is ("s", "KB"...), and the largest value the
-    /// window takes (0: whatever the bits hold).
+    /// Number: the unit, and what one step of the number is in it (0: the
+    /// number is in the unit itself): 0.25 KB of memory, 0.7 s of relay time.
     std::string unit;
+    double step = 0;
     /// The main window's control that shows the field ("chkCtl(107)"), or
     /// nothing; for the bound controls also how its generic handler stores.
     std::string control;

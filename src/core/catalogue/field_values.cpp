@@ -171,8 +171,17 @@ std::string show_value(const Field& f, const ConfigImage& image) {
             if (const Choice* c = f.choice(int(v))) return trimmed(c->text);
             return std::to_string(v);
         }
-        case Coding::Number:
-            return std::to_string(f.value(image)) + (f.unit.empty() ? "" : " " + f.unit);
+        case Coding::Number: {
+            const uint32_t v = f.value(image);
+            if (f.step == 0) return std::to_string(v) + (f.unit.empty() ? "" : " " + f.unit);
+            // The amount in its unit, and the stored number it comes from.
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%.2f", v * f.step);
+            std::string a = amount;
+            while (a.back() == '0') a.pop_back();
+            if (a.back() == '.') a.pop_back();
+            return a + " " + f.unit + " (" + std::to_string(v) + ")";
+        }
         case Coding::Hex: return hex_number(f.value(image));
         case Coding::Frequency: {
             const uint32_t v = f.value(image);
@@ -351,8 +360,15 @@ std::string value_help(const Field& f) {
             for (const Choice& c : f.choices) out += (out.empty() ? "" : " | ") + trimmed(c.text);
             return out;
         }
-        case Coding::Number:
-            return "0.." + std::to_string(f.capacity()) + (f.unit.empty() ? "" : " " + f.unit);
+        case Coding::Number: {
+            std::string unit;
+            if (!f.unit.empty()) {
+                char step[16];
+                std::snprintf(step, sizeof step, "%g", f.step);
+                unit = f.step == 0 ? " " + f.unit : " (steps of " + std::string(step) + " " + f.unit + ")";
+            }
+            return "0.." + std::to_string(f.capacity()) + unit;
+        }
         case Coding::Hex: return "0x00.." + hex_number(f.capacity());
         case Coding::Frequency: return "MHz with four decimals";
         case Coding::Capcode: return "0000000..2097151";

@@ -11,6 +11,7 @@
 
 #include "core/files/table_file.h"
 #include "core/image/default_image.h"
+#include "support/files.h"
 #include "support/read_only_folder.h"
 #include "support/started_window.h"
 
@@ -24,22 +25,6 @@ const QString overwrite_question =
 
 QString messages(StartedWindow& w) {
     return w.messages.texts().join(" | ");
-}
-
-QByteArray bytes_of(const ConfigImage& image) {
-    const auto b = image.bytes();
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
-void put_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray file_content(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The image a freshly started window holds, as a table file.

@@ -1,0 +1,204 @@
+#include "cli/cli.h"
+
+#include <QCommandLineParser>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/terminal.h"
+
+namespace vx::cli {
+
+namespace {
+
+enum Opt : unsigned {
+    port = 1, output = 2, json = 4, quiet = 8, yes = 16, repeat = 32, increase = 64,
+    simulator = 128,
+};
+
+struct Command {
+    const char* name;
+    const char* usage;    // what follows "vx420 NAME"
+    const char* summary;  // one line
+    const char* details;  // more, or ""
+    unsigned options;
+    int min_args, max_args;
+    int (*run)(Invocation&);
+};
+
+constexpr unsigned link_opts = port | simulator | quiet;
+
+const Command commands[] = {
+    {"ports", "[--simulator]", "List the serial ports the programmer box can be on.",
+     "One line per port: the name to pass to --port, its description, and the USB vendor and "
+     "product id when known. A Prolific USB-to-serial adapter (vendor 067b), the kind the "
+     "VX800 comes with, is marked. With --simulator the simulated programmer SIM is listed.",
+     simulator, 0, 0, ports},
+    {"info", "--port P", "Test the link and read the pager's type and firmware texts.",
+     "Prints the type text, the firmware text and the firmware version, as Help > Check "
+     "Firmware reads them.",
+     link_opts, 0, 0, info},
+    {"read", "--port P -o FILE.tbl", "Read the pager into a table file.",
+     "Reads bank 0, falls back to bank 1 when bank 0 fails its sum (and rewrites bank 0 from "
+     "it), checks the model, and saves the 4106-byte table as the window would after a read.",
+     link_opts | output | yes, 0, 0, read},
+    {"write", "FILE.tbl --port P [--repeat [--increase 1,2]]", "Write a table file to the pager.",
+     "Opens the file as File > Open does, then writes both banks in the safe order and reads "
+     "each back, adapting the image to the pager's firmware. With --repeat it writes pager "
+     "after pager, raising the capcodes named by --increase (default 1) by one after each.",
+     link_opts | yes | repeat | increase, 1, 1, write},
+    {"verify", "FILE.tbl --port P", "Compare the pager's bank 0 with a table file.",
+     "On a difference, lists every differing setting by name with the file's and the pager's "
+     "value.",
+     link_opts, 1, 1, verify},
+    {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "",
+     json, 1, 1, show},
+    {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
+     "Bytes that no setting covers are listed by address.", json, 2, 2, diff},
+    {"export", "FILE.tbl [-o FILE.json]", "Write a table file's settings as JSON.",
+     "Every setting by name, and every byte that no setting covers, so that import gives the "
+     "table back byte for byte. Without -o (or with -o -) the JSON goes to standard output.",
+     output, 1, 1, export_settings},
+    {"import", "FILE.json -o FILE.tbl", "Make a table file from a settings file.",
+     "Every value is checked against what its setting can hold; a bad file is refused with a "
+     "message naming the setting, and nothing is written. FILE.json may be - for standard "
+     "input.",
+     output, 1, 1, import_settings},
+    {"fields", "", "List the settings: name, address, bits and values.", "", 0, 0, 0, fields},
+};
+
+const Command* find(const QString& name) {
+    for (const Command& c : commands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+QString general_help() {
+    QString t =
+        "Usage: vx420 [--simulator] [--port PATH]...     the window\n"
+        "       vx420 COMMAND [options]                  without a window\n\n"
+        "Commands:\n";
+    for (const Command& c : commands)
+        t += QString("  %1 %2\n").arg(QString(c.name).leftJustified(8)).arg(c.summary);
+    t += "\n'vx420 help COMMAND' or 'vx420 COMMAND --help' describes a command.\n"
+         "Exit status: 0 success, 1 differences, 2 usage error, 3 no programmer,\n"
+         "4 pager refused, 5 transfer failed, 6 file failed.\n";
+    return t;
+}
+
+QString command_help(const Command& c) {
+    QString t = QString("Usage: vx420 %1 %2\n%3\n").arg(c.name).arg(c.usage).arg(c.summary);
+    if (*c.details) t += QString("\n%1\n").arg(c.details);
+    struct Line {
+        unsigned flag;
+        const char* text;
+    };
+    const Line lines[] = {
+        {port, "--port P        the programmer's port: a system name (ttyUSB0), a device path, or SIM"},
+        {simulator, "--simulator     make SIM, the simulated programmer with a pager on it, available"},
+        {output, "-o, --output F  the file to write"},
+        {json, "--json          JSON instead of lines"},
+        {yes, "--yes           answer Yes to the operation's questions when no one can be asked"},
+        {repeat, "--repeat        write pager after pager until q or the end of the input"},
+        {increase, "--increase L    the capcodes raised after each write: 1, 2, 1,2 or none"},
+        {quiet, "--quiet         no progress bar"},
+    };
+    t += "\nOptions:\n";
+    for (const Line& l : lines)
+        if (c.options & l.flag) t += QString("  %1\n").arg(l.text);
+    t += "  -h, --help      this help\n";
+    return t;
+}
+
+int usage(Terminal& t, const QString& message, const QString& command = {}) {
+    t.err("vx420: " + message + "\nTry 'vx420 " + (command.isEmpty() ? "" : "help " + command) +
+          (command.isEmpty() ? "--help" : "") + "' for more information.\n");
+    return usage_error;
+}
+
+std::optional<std::array<bool, 2>> parse_increase(const QString& text) {
+    std::array<bool, 2> out{false, false};
+    if (text == "none" || text == "0") return out;
+    for (const QString& part : text.split(',')) {
+        if (part == "1") out[0] = true;
+        else if (part == "2") out[1] = true;
+        else return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool is_command(const QString& word) { return word == "help" || find(word) != nullptr; }
+
+int run(const QStringList& args, Context& context) {
+    Terminal& t = context.terminal;
+    if (args.isEmpty()) return usage(t, "no command");
+    if (args[0] == "help") {
+        if (args.size() == 1) {
+            t.out(general_help());
+            return success;
+        }
+        const Command* c = find(args[1]);
+        if (!c) return usage(t, "no command '" + args[1] + "'");
+        t.out(command_help(*c));
+        return success;
+    }
+    const Command* c = find(args[0]);
+    if (!c) return usage(t, "no command '" + args[0] + "'");
+
+    QCommandLineParser parser;
+    const QCommandLineOption help({"h", "help"}, "");
+    const QCommandLineOption port_opt("port", "", "P");
+    const QCommandLineOption output_opt({"o", "output"}, "", "FILE");
+    const QCommandLineOption json_opt("json", "");
+    const QCommandLineOption quiet_opt("quiet", "");
+    const QCommandLineOption yes_opt("yes", "");
+    const QCommandLineOption repeat_opt("repeat", "");
+    const QCommandLineOption increase_opt("increase", "", "LIST");
+    const QCommandLineOption simulator_opt("simulator", "");
+    parser.addOption(help);
+    const std::pair<unsigned, const QCommandLineOption*> offered[] = {
+        {port, &port_opt},     {output, &output_opt}, {json, &json_opt},
+        {quiet, &quiet_opt},   {yes, &yes_opt},       {repeat, &repeat_opt},
+        {increase, &increase_opt}, {simulator, &simulator_opt}};
+    for (const auto& [flag, option] : offered)
+        if (c->options & flag) parser.addOption(*option);
+    QStringList argv = args;
+    argv[0] = "vx420";
+    if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
+    if (parser.isSet(help)) {
+        t.out(command_help(*c));
+        return success;
+    }
+
+    Invocation in{context, parser.positionalArguments()};
+    const int n = int(in.args.size());
+    if (n < c->min_args) return usage(t, QString("%1 needs %2").arg(c->name).arg(c->usage), c->name);
+    if (n > c->max_args) return usage(t, "unexpected argument '" + in.args[c->max_args] + "'", c->name);
+    // Only the options the command offers were given to the parser.
+    auto is_set = [&](unsigned flag, const QCommandLineOption& o) {
+        return (c->options & flag) && parser.isSet(o);
+    };
+    auto value = [&](unsigned flag, const QCommandLineOption& o) {
+        return (c->options & flag) ? parser.value(o) : QString();
+    };
+    in.port = value(port, port_opt);
+    in.output = value(output, output_opt);
+    in.json = is_set(json, json_opt);
+    in.quiet = is_set(quiet, quiet_opt);
+    in.yes = is_set(yes, yes_opt);
+    in.repeat = is_set(repeat, repeat_opt);
+    in.link_options.simulator = is_set(simulator, simulator_opt);
+    if (is_set(increase, increase_opt)) {
+        if (!in.repeat) return usage(t, "--increase goes with --repeat", c->name);
+        const auto inc = parse_increase(value(increase, increase_opt));
+        if (!inc) return usage(t, "--increase takes 1, 2, 1,2 or none", c->name);
+        in.increase = *inc;
+    }
+    if ((c->options & port) && in.port.isEmpty()) return usage(t, "--port is needed", c->name);
+    if (QString(c->name) == "read" && in.output.isEmpty()) return usage(t, "-o is needed", c->name);
+    if (QString(c->name) == "import" && in.output.isEmpty()) return usage(t, "-o is needed", c->name);
+    return c->run(in);
+}
+
+}  // namespace vx::cli

@@ -1,0 +1,33 @@
+#pragma once
+// The command line: read, write, verify and query pagers, and show,
+// compare, export and import table files, without a window.
+
+#include <QString>
+#include <QStringList>
+
+namespace vx {
+class LinkPorts;
+class Pump;
+}  // namespace vx
+
+namespace vx::cli {
+
+class Terminal;
+
+/// Whether a word names a command (the program then runs without a window).
+bool is_command(const QString& word);
+
+/// What a command runs with: the terminal, the pump its waits go through,
+/// and the ports (tests give theirs, with the simulated programmer on a
+/// virtual clock; otherwise the command makes them from its options).
+struct Context {
+    Terminal& terminal;
+    Pump& pump;
+    LinkPorts* ports = nullptr;
+};
+
+/// Runs the command line (the arguments after the program's name); returns
+/// the exit status.
+int run(const QStringList& args, Context& context);
+
+}  // namespace vx::cli

@@ -1,0 +1,38 @@
+#pragma once
+// The commands, each a function of its parsed invocation.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "cli/cli.h"
+#include "link/link_state.h"
+
+namespace vx::cli {
+
+/// A command as it was called.
+struct Invocation {
+    Invocation(Context& c, QStringList positional) : context(c), args(std::move(positional)) {}
+
+    Context& context;
+    QStringList args;  ///< the positional arguments
+    QString port;      ///< --port
+    QString output;    ///< -o / --output
+    bool json = false, quiet = false, yes = false, repeat = false;
+    /// --increase: which capcodes the repeated write raises (1 and 2).
+    std::array<bool, 2> increase{true, false};
+    LinkOptions link_options;
+};
+
+int ports(Invocation& in);
+int info(Invocation& in);
+int read(Invocation& in);
+int write(Invocation& in);
+int verify(Invocation& in);
+int show(Invocation& in);
+int diff(Invocation& in);
+int export_settings(Invocation& in);
+int import_settings(Invocation& in);
+int fields(Invocation& in);
+
+}  // namespace vx::cli

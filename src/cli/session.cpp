@@ -1,0 +1,62 @@
+#include "cli/session.h"
+
+#include "core/files/table_file.h"
+#include "link/port_list.h"
+#include "link/simulated_programmer.h"
+
+namespace vx::cli {
+
+std::optional<ConfigImage> read_table(Invocation& in, const QString& path) {
+    Terminal& t = in.context.terminal;
+    const auto read = read_table_file(path);
+    if (const auto* failure = std::get_if<ReadFailure>(&read)) {
+        t.err(failure->message + "\n");
+        return std::nullopt;
+    }
+    ConfigImage image = image_from_table_bytes(std::get<QByteArray>(read));
+    if (!has_table_model(image)) {
+        t.err(wrong_model_message(path) + "\n");
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool save_table(Invocation& in, const QString& path, const ConfigImage& image) {
+    if (const auto failure = write_table_file(path, image)) {
+        in.context.terminal.err(*failure + "\n");
+        return false;
+    }
+    return true;
+}
+
+void tell(Terminal& t, const std::vector<Notice>& notices) {
+    for (const Notice& n : notices) t.err(QString::fromStdString(n.text) + "\n");
+}
+
+LinkSession::LinkSession(Invocation& in)
+    : in_(in),
+      messages_(in.context.terminal, in.yes),
+      progress_(in.context.terminal, !in.quiet && in.context.terminal.error_is_terminal()) {
+    messages_.set_progress(&progress_);
+    LinkPorts* ports = in.context.ports;
+    if (!ports) {
+        if (in.port == simulator_port_name && !in.link_options.simulator)
+            problem_ = "the port SIM is the simulated programmer: add --simulator";
+        // The simulated box holds a pager as the window starts it.
+        own_ports_ = std::make_unique<LinkPorts>(in.link_options, in.context.pump,
+                                                 [](SimulatedProgrammer& box) {
+                                                     box.load_pager(start_document().image);
+                                                 });
+        ports = own_ports_.get();
+    }
+    state_.com_port = in.port;
+    link_ = std::make_unique<ProgrammerLink>(ports->port(in.port), state_, in.context.pump,
+                                             messages_);
+}
+
+void LinkSession::tell(const QString& message) {
+    progress_.finish();
+    if (!message.isEmpty()) messages_.show(message, MsgIcon::None);
+}
+
+}  // namespace vx::cli

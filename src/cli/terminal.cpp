@@ -1,0 +1,100 @@
+#include "cli/terminal.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace vx::cli {
+
+void StdTerminal::out(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void StdTerminal::err(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+std::optional<QString> StdTerminal::read_line() {
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    return QString::fromLocal8Bit(line.c_str());
+}
+
+bool StdTerminal::input_is_terminal() const { return isatty(STDIN_FILENO) != 0; }
+bool StdTerminal::error_is_terminal() const { return isatty(STDERR_FILENO) != 0; }
+
+// --- Messages ---------------------------------------------------------------------
+
+namespace {
+// The window's texts keep their CR LF line breaks; a terminal wants LF.
+QString lines(const QString& text) { return QString(text).replace("\r\n", "\n"); }
+}  // namespace
+
+void TerminalMessages::end_bar() {
+    if (progress_) progress_->finish();
+}
+
+void TerminalMessages::show(const QString& text, MsgIcon) {
+    end_bar();
+    terminal_.err(lines(text) + "\n");
+}
+
+bool TerminalMessages::ask_yes_no(const QString& text, MsgIcon) {
+    end_bar();
+    if (terminal_.input_is_terminal()) {
+        for (;;) {
+            terminal_.err(lines(text) + " [y/N] ");
+            const auto answer = terminal_.read_line();
+            if (!answer) return false;
+            const QString a = answer->trimmed().toLower();
+            if (a == "y" || a == "yes") return true;
+            if (a.isEmpty() || a == "n" || a == "no") return false;
+        }
+    }
+    terminal_.err(lines(text) + (assume_yes_ ? " Yes (--yes)\n" : " No\n"));
+    return assume_yes_;
+}
+
+// --- Progress ---------------------------------------------------------------------
+
+void TerminalProgress::set_phase(const QString& text) {
+    phase_ = text.trimmed();
+    draw();
+}
+
+void TerminalProgress::set_maximum(int maximum) {
+    maximum_ = std::max(1, maximum);
+    draw();
+}
+
+void TerminalProgress::set_value(int value) {
+    value_ = value;
+    draw();
+}
+
+void TerminalProgress::draw() {
+    if (!shown_ || phase_.isEmpty()) return;
+    const int percent = std::clamp(value_ * 100 / maximum_, 0, 100);
+    if (drawing_ && percent == drawn_percent_) return;
+    drawn_percent_ = percent;
+    drawing_ = true;
+    constexpr int width = 30;
+    const int filled = percent * width / 100;
+    terminal_.err(QString("\r%1 [%2%3] %4%")
+                      .arg(phase_.leftJustified(16, ' ', true))
+                      .arg(QString(filled, '#'))
+                      .arg(QString(width - filled, '.'))
+                      .arg(percent, 3));
+}
+
+void TerminalProgress::finish() {
+    if (!drawing_) return;
+    terminal_.err("\n");
+    drawing_ = false;
+    drawn_percent_ = -1;
+}
+
+}  // namespace vx::cli

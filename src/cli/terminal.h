@@ -1,0 +1,83 @@
+#pragma once
+// Where the command line writes and reads: results and data on standard
+// output, messages, questions and progress on standard error, answers on
+// standard input. Tests put a recording terminal in its place.
+
+#include <QString>
+#include <optional>
+
+#include "core/messages.h"
+#include "link/transfers.h"
+
+namespace vx::cli {
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    virtual void out(const QString& text) = 0;
+    virtual void err(const QString& text) = 0;
+    /// A line typed on standard input (without its end), or nothing at its end.
+    virtual std::optional<QString> read_line() = 0;
+    /// Standard input and standard error are a person at a terminal.
+    virtual bool input_is_terminal() const = 0;
+    virtual bool error_is_terminal() const = 0;
+};
+
+/// The process's own standard streams.
+class StdTerminal : public Terminal {
+public:
+    void out(const QString& text) override;
+    void err(const QString& text) override;
+    std::optional<QString> read_line() override;
+    bool input_is_terminal() const override;
+    bool error_is_terminal() const override;
+};
+
+/// The window's messages as lines on standard error. A question is asked
+/// at the terminal when standard input is one; otherwise it is answered No,
+/// or Yes with --yes, and the answer is told.
+class TerminalProgress;
+
+class TerminalMessages : public Messages {
+public:
+    TerminalMessages(Terminal& terminal, bool assume_yes)
+        : terminal_(terminal), assume_yes_(assume_yes) {}
+    void show(const QString& text, MsgIcon icon) override;
+    bool ask_yes_no(const QString& text, MsgIcon icon) override;
+    /// The bar whose line a message first ends.
+    void set_progress(TerminalProgress* progress) { progress_ = progress; }
+
+private:
+    void end_bar();
+
+    Terminal& terminal_;
+    bool assume_yes_;
+    TerminalProgress* progress_ = nullptr;
+};
+
+/// A progress bar with the phase and the percentage on standard error, when
+/// it is a terminal and not silenced; nothing otherwise.
+class TerminalProgress : public ProgressSink {
+public:
+    TerminalProgress(Terminal& terminal, bool shown) : terminal_(terminal), shown_(shown) {}
+    ~TerminalProgress() override { finish(); }
+
+    void set_phase(const QString& text) override;
+    void set_fill(BarFill) override {}
+    void set_maximum(int maximum) override;
+    void set_value(int value) override;
+    int value() const override { return value_; }
+    /// Ends the bar's line.
+    void finish();
+
+private:
+    void draw();
+
+    Terminal& terminal_;
+    bool shown_;
+    QString phase_;
+    int maximum_ = 1, value_ = 0, drawn_percent_ = -1;
+    bool drawing_ = false;
+};
+
+}  // namespace vx::cli
