@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "line_time.h"
 #include "link/frame.h"
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
@@ -36,10 +37,8 @@
 
 namespace {
 
-/// One byte on the line: start bit, 8 data bits, stop bit at 19200 baud.
-constexpr double byte_ms = 10.0 * 1000.0 / 19200.0;
-constexpr int preamble_bytes = 3;
-constexpr double preamble_wait_ms = 1000.0;
+using vx::bench::LineTime;
+using vx::bench::replay;
 
 /// Messages are printed, never waited for; questions are answered Yes.
 class PrintedMessages : public vx::Messages {
@@ -63,41 +62,6 @@ double cpu_ms(int who) {
     getrusage(who, &u);
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-/// What the line needs for the requests of one operation: a twin of the box,
-/// not paced, is given the same requests and its answers are counted.
-struct LineTime {
-    long bytes_out = 0;
-    long bytes_in = 0;
-    int link_tests = 0;
-    int erases = 0;
-    double ms(int erase_ms) const {
-        return (bytes_out + bytes_in) * byte_ms + link_tests * preamble_wait_ms +
-               erases * double(erase_ms);
-    }
-};
-
-LineTime replay(vx::SimulatedProgrammer& twin, const std::vector<vx::SimRequest>& requests,
-                size_t from) {
-    LineTime t;
-    for (size_t i = from; i < requests.size(); ++i) {
-        const vx::FrameRequest& r = requests[i].request;
-        std::vector<uint8_t> frame = vx::build_frame(r.seq, r.kind, r.address, r.count, r.data);
-        vx::stuff_frame(frame);
-        frame.push_back(vx::ETX);
-        t.bytes_out += long(frame.size());
-        if (r.kind.command == vx::link_test.command) {
-            ++t.link_tests;
-            t.bytes_out += preamble_bytes;
-        }
-        if (r.kind.command == vx::erase_bank.command) ++t.erases;
-        twin.receive(frame);
-        std::vector<uint8_t> answer;
-        twin.take_due(answer);
-        t.bytes_in += long(answer.size());
-    }
-    return t;
 }
 
 /// Times the gaps between turns of the event loop with a fast timer.
