@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     write_table(a, image);
     image[0x02E] = 20;
     image.set_be32(0x68, 4540125);
+    image[0xD8B] = 0xFE;  // a table of a pager in bandwidth mode: read back, it verifies
     write_table(b, image);
 
     bool met = true;
