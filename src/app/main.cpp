@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <cstdio>
 
@@ -35,7 +36,8 @@ int run_command(int argc, char** argv) {
     name_the_application();
     vx::QtPump pump;
     vx::cli::StdTerminal terminal;
-    vx::cli::Context context{terminal, pump, nullptr};
+    vx::cli::Context context{terminal, pump, nullptr,
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
     return vx::cli::run(arguments_of(argc, argv).mid(1), context);
 }
 

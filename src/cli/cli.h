@@ -24,6 +24,9 @@ struct Context {
     Terminal& terminal;
     Pump& pump;
     LinkPorts* ports = nullptr;
+    /// The user's data folder for backups and the programming log; none
+    /// when empty.
+    QString data_path;
 };
 
 /// Runs the command line (the arguments after the program's name); returns

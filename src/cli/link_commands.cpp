@@ -34,6 +34,19 @@ ImageDiff verify_differences(const ConfigImage& file, std::span<const uint8_t> b
     return out;
 }
 
+/// The differences in one line, for the programming log.
+QString summary(const ImageDiff& d) {
+    QStringList parts;
+    for (const FieldChange& c : d.fields)
+        parts << QString::fromStdString(c.field->name + " " + c.before + " -> " + c.after);
+    for (const ByteChange& b : d.bytes)
+        parts << QString("0x%1 %2 -> %3")
+                     .arg(b.address, 3, 16, QChar('0'))
+                     .arg(b.before, 2, 16, QChar('0'))
+                     .arg(b.after, 2, 16, QChar('0'));
+    return parts.join("; ");
+}
+
 void list_differences(Terminal& t, const ImageDiff& d, const QString& from, const QString& to) {
     for (const FieldChange& c : d.fields)
         t.out(QString("%1: %2 %3, %4 %5\n")
@@ -82,11 +95,10 @@ int info(Invocation& in) {
         in.context.terminal.err("vx420: " + s.problem() + "\n");
         return usage_error;
     }
-    const FirmwareResult r = query_firmware(s.link());
-    if (!r.ok()) {
-        s.tell(r.message);
-        return exit_code_of(r.status);
-    }
+    auto op = s.begin("firmware");
+    const FirmwareResult r = query_firmware(op->link);
+    s.end(*op, r, nullptr, {});
+    if (!r.ok()) return exit_code_of(r.status);
     Terminal& t = in.context.terminal;
     t.out("type:     " + device_text(r.type_text).trimmed() + "\n");
     t.out("firmware: " + device_text(r.firmware_text).trimmed() + "\n");
@@ -104,12 +116,18 @@ int read(Invocation& in) {
         return usage_error;
     }
     const Document shown = start_document();
-    const ReadResult r = read_pager(s.link(), s.progress(), shown.image);
-    s.tell(r.message);
-    if (!r.ok()) return exit_code_of(r.status);
+    auto op = s.begin("read");
+    const ReadResult r = read_pager(op->link, s.progress(), shown.image);
+    if (!r.ok()) {
+        s.end(*op, r, nullptr, {});
+        return exit_code_of(r.status);
+    }
     const Loaded loaded = take_pager_bank(r.bank, shown);
     tell(in.context.terminal, loaded.notices);
-    return save_table(in, in.output, loaded.doc.image) ? success : file_failed;
+    op->record.backup(loaded.doc.image);
+    const bool saved = save_table(in, in.output, loaded.doc.image);
+    s.end(*op, r, &loaded.doc.image, saved ? in.output : QString());
+    return saved ? success : file_failed;
 }
 
 int write(Invocation& in) {
@@ -121,7 +139,9 @@ int write(Invocation& in) {
         t.err("vx420: " + s.problem() + "\n");
         return usage_error;
     }
-    // The pager shows its own national characters.
+    // The pager shows its own national characters; the backups and the log
+    // keep the typed ones.
+    const ConfigImage typed = doc->image;
     to_pager_charset(doc->image);
     bool rejected = false;
     int written = 0, failed = 0;
@@ -130,10 +150,18 @@ int write(Invocation& in) {
         if (in.repeat)
             t.err(" 1st capcode : " +
                   QString::fromStdString(capcode_text(capcode_in_slot(doc->image, 0))) + "\n");
-        WriteResult r = write_pager(s.link(), *doc, s.progress());
+        auto op = s.begin("write");
+        auto as_typed = [&typed](ConfigImage image) {
+            restore_prompt_characters(image, typed);
+            return image;
+        };
+        WriteResult r = write_pager(op->link, *doc, s.progress(), [&](const ConfigImage& image) {
+            op->record.backup(as_typed(image));
+        });
         *doc = std::move(r.doc);
         if (r.pager_rejected) rejected = *r.pager_rejected;
-        s.tell(r.message);
+        const ConfigImage sent = as_typed(doc->image);
+        s.end(*op, r, &sent, in.args[0]);
         if (!in.repeat) return exit_code_of(r.status);
         ++written;
         if (!r.ok()) {
@@ -146,7 +174,7 @@ int write(Invocation& in) {
             for (int slot : {0, 1})
                 if (in.increase[size_t(slot)])
                     if (auto refused = raise_capcode(doc->image, slot))
-                        s.tell(QString::fromStdString(*refused));
+                        t.err(QString::fromStdString(*refused) + "\n");
         t.err("Put the next pager on the programmer and press Enter (q to stop)\n");
         const auto answer = t.read_line();
         if (!answer || answer->trimmed().toLower() == "q") break;
@@ -166,12 +194,14 @@ int verify(Invocation& in) {
     }
     const ConfigImage file = doc->image;
     to_pager_charset(doc->image);
-    const VerifyResult r = verify_pager(s.link(), doc->image, s.progress());
-    s.tell(r.message);
+    auto op = s.begin("verify");
+    const VerifyResult r = verify_pager(op->link, doc->image, s.progress());
+    const bool compared = r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size;
+    const ImageDiff d = compared ? verify_differences(file, r.bank) : ImageDiff{};
+    s.end(*op, r, &file, in.args[0], summary(d));
     if (r.ok()) return success;
-    if (r.status != TransferStatus::VerifyError || int(r.bank.size()) < bank_size)
-        return exit_code_of(r.status);
-    list_differences(t, verify_differences(file, r.bank), "file", "pager");
+    if (!compared) return exit_code_of(r.status);
+    list_differences(t, d, "file", "pager");
     return differences;
 }
 

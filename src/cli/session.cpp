@@ -49,14 +49,26 @@ LinkSession::LinkSession(Invocation& in)
                                                  });
         ports = own_ports_.get();
     }
+    ports_ = ports;
     state_.com_port = in.port;
-    link_ = std::make_unique<ProgrammerLink>(ports->port(in.port), state_, in.context.pump,
-                                             messages_);
+    if (!in.context.data_path.isEmpty())
+        folder_ = std::make_unique<DataFolder>(in.context.data_path);
 }
 
-void LinkSession::tell(const QString& message) {
+std::unique_ptr<LinkSession::Operation> LinkSession::begin(const QString& operation) {
+    return std::make_unique<Operation>(folder_.get(), operation, in_.port, messages_,
+                                       ports_->port(in_.port), state_, in_.context.pump);
+}
+
+void LinkSession::end(Operation& op, const TransferEnd& result, const ConfigImage* image,
+                      const QString& table_file, const QString& details) {
     progress_.finish();
-    if (!message.isEmpty()) messages_.show(message, MsgIcon::None);
+    if (!result.message.isEmpty()) {
+        messages_.show(result.message, MsgIcon::None);
+        op.record.heard(result.message);
+    }
+    op.record.finish(&result, image, table_file, details);
+    for (const QString& p : op.record.problems()) in_.context.terminal.err(p + "\n");
 }
 
 }  // namespace vx::cli

@@ -11,6 +11,7 @@
 #include "cli/terminal.h"
 #include "core/loading.h"
 #include "link/link_ports.h"
+#include "link/operation_record.h"
 #include "link/programmer_link.h"
 
 namespace vx::cli {
@@ -23,24 +24,36 @@ bool save_table(Invocation& in, const QString& path, const ConfigImage& image);
 /// Tells the messages an image's loading shows.
 void tell(Terminal& t, const std::vector<Notice>& notices);
 
-/// The programmer on the command's --port.
+/// The programmer on the command's --port, and the safety net of each
+/// operation with it (a backup and a row of the programming log).
 class LinkSession {
 public:
     explicit LinkSession(Invocation& in);
     /// Empty when the port is usable; else why not (SIM without --simulator).
     QString problem() const { return problem_; }
-    ProgrammerLink& link() { return *link_; }
     TerminalProgress& progress() { return progress_; }
-    /// The operation's closing message (if any) on its own line.
-    void tell(const QString& message);
+
+    /// One operation: its record, and the link that tells the user through it.
+    struct Operation {
+        Operation(DataFolder* folder, const QString& name, const QString& port, Messages& user,
+                  SerialLink& serial, LinkState& state, Pump& pump)
+            : record(folder, name, port, user), link(serial, state, pump, record.messages()) {}
+        OperationRecord record;
+        ProgrammerLink link;  // tells the user through the record
+    };
+    std::unique_ptr<Operation> begin(const QString& operation);
+    /// The operation's closing message (if any) on its own line, and its row.
+    void end(Operation& op, const TransferEnd& result, const ConfigImage* image,
+             const QString& table_file, const QString& details = {});
 
 private:
     Invocation& in_;
     std::unique_ptr<LinkPorts> own_ports_;
+    LinkPorts* ports_ = nullptr;
     LinkState state_;
     TerminalMessages messages_;
     TerminalProgress progress_;
-    std::unique_ptr<ProgrammerLink> link_;
+    std::unique_ptr<DataFolder> folder_;
     QString problem_;
 };
 

@@ -153,6 +153,7 @@ public:
 bool pager_is_pocsag(Session& s, TransferEnd& r) {
     r.pager_rejected = false;
     const Bytes type = s.read(type_text_at, device_text_size);
+    r.type_text = type;
     if (s.failed) {
         s.stop(r, TransferStatus::ReadError, read_error);
         return false;
@@ -278,7 +279,8 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
 
 // --- Write -----------------------------------------------------------------------
 
-WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress) {
+WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress,
+                        const std::function<void(const ConfigImage&)>& before_erase) {
     Session s(link, progress);
     WriteResult r;
     r.doc = doc;
@@ -298,13 +300,13 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
     }
     if (!pager_is_pocsag(s, r)) return r;
 
-    const Bytes firmware = s.read(firmware_text_at, device_text_size);
+    r.firmware_text = s.read(firmware_text_at, device_text_size);
     if (s.failed) return s.stop(r, TransferStatus::ReadError, read_error);
     // A firmware text without a readable version leaves the pager as it
     // is: its block and synthesiser mode would be guesses.
-    const auto version = parse_firmware_version(as_text(firmware));
-    if (!version) return s.stop(r, TransferStatus::ReadError, read_error);
-    PreparedWrite prepared = prepare_for_pager(r.doc, *version);
+    r.version = parse_firmware_version(as_text(r.firmware_text));
+    if (!r.version) return s.stop(r, TransferStatus::ReadError, read_error);
+    PreparedWrite prepared = prepare_for_pager(r.doc, *r.version);
     r.doc = std::move(prepared.doc);
     if (!prepared.frequency.message.empty()) {
         // The frequency does not fit the pager's synthesiser mode: the user
@@ -312,6 +314,7 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
         link.messages().show(QString::fromStdString(prepared.frequency.message), MsgIcon::Warning);
         r.frequency_refused = true;
     }
+    if (before_erase) before_erase(r.doc.image);
 
     // The bank that still holds the pager's configuration is rewritten
     // last. Only when bank 1 alone is valid does bank 0 go first.

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct TransferEnd {
     /// Whether the operation read the pager's identity: then true when it
     /// refused it. Nothing when it stopped before.
     std::optional<bool> pager_rejected;
+    /// The pager's type text (0xEFFE0) and firmware text (0xF0000) as far as
+    /// the operation read them, and the firmware version they hold.
+    std::vector<uint8_t> type_text, firmware_text;
+    std::optional<FirmwareVersion> version;
 
     bool ok() const { return status == TransferStatus::Success; }
 };
@@ -97,12 +102,7 @@ struct VerifyResult : TransferEnd {
     std::vector<uint8_t> bank;
 };
 
-struct FirmwareResult : TransferEnd {
-    /// The pager's type text (0xEFFE0) and firmware text (0xF0000), as read.
-    std::vector<uint8_t> type_text, firmware_text;
-    /// The firmware version, when the text holds one.
-    std::optional<FirmwareVersion> version;
-};
+struct FirmwareResult : TransferEnd {};
 
 /// Pager to image: bank 0, or bank 1 when bank 0 fails its sum (bank 0 is
 /// then rewritten from it). shown is the image the program holds: a repair
@@ -110,8 +110,11 @@ struct FirmwareResult : TransferEnd {
 ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const ConfigImage& shown);
 
 /// The document to both banks, each read back and compared. doc holds the
-/// prompt texts in the pager's own characters.
-WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress);
+/// prompt texts in the pager's own characters. before_erase, when given,
+/// sees the image about to be written once it is prepared for the pager's
+/// firmware, before the first bank is erased (to keep a backup of it).
+WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress,
+                        const std::function<void(const ConfigImage&)>& before_erase = {});
 
 /// Bank 0 compared with the image (the trailer and 0x3E0 left out).
 VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,

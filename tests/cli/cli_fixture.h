@@ -52,7 +52,7 @@ struct CliRig {
     VirtualPump pump;
     LinkPorts ports{options, pump};
     RecordingTerminal terminal;
-    cli::Context context{terminal, pump, &ports};
+    cli::Context context{terminal, pump, &ports, dir.filePath("data")};
 };
 
 }  // namespace vx::test

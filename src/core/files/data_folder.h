@@ -1,0 +1,81 @@
+#pragma once
+// The safety net kept in the user's data folder: a backup table file of
+// every pager read, of every image about to be written (before the first
+// erase) and of unsaved edits at exit, and the programming log, one CSV row
+// per operation. Several programs may run at once (the window and command
+// lines on other programmer boxes): a row is appended whole under a lock,
+// and a backup never takes an existing name. Failing to keep either never
+// stops an operation; the caller tells the user why.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/image/config_image.h"
+
+namespace vx {
+
+/// One row of the programming log.
+struct LogRow {
+    QDateTime when;
+    /// read, write, verify, firmware or link.
+    QString operation;
+    QString port;
+    /// The messages the user saw, in order.
+    QString result;
+    QString firmware;   // the version ("3.10"), when known
+    QString type_text;  // the pager's type text, when known
+    /// The enabled capcodes ("1:1234567 3:0001234").
+    QString capcodes;
+    QString frequency;  // "454.0000 MHz"
+    QString table_file;
+    QString backup_file;
+    qint64 duration_ms = 0;
+};
+
+/// The log's columns, its header row.
+const QStringList& log_columns();
+
+/// A row as RFC 4180 CSV (fields quoted where they hold a comma, a quote or
+/// a line break), ending in CR LF.
+QByteArray csv_row(const QStringList& fields);
+/// The fields of a log row, in column order.
+QStringList log_fields(const LogRow& row);
+
+/// The capcodes a log row records: the enabled slots with their capcodes.
+QString enabled_capcodes(const ConfigImage& image);
+
+class DataFolder {
+public:
+    /// path is the user's data folder (QStandardPaths::AppDataLocation).
+    explicit DataFolder(QString path) : path_(std::move(path)) {}
+
+    QString path() const { return path_; }
+    QString backup_folder() const;
+    QString log_path() const;
+
+    /// A backup kept: its path, or why it could not be kept.
+    struct Backup {
+        QString path;
+        QString error;
+        bool ok() const { return error.isEmpty(); }
+    };
+    /// Saves a backup table named by time, operation and first capcode
+    /// ("2026-12-13_141502_read_1234567.tbl"; "-2", "-3" ... when taken).
+    Backup save_backup(const ConfigImage& image, const QString& operation,
+                       const QDateTime& when = QDateTime::currentDateTime());
+
+    /// Removes backups older than 365 days, keeping the newest 1000 in any
+    /// case. Returns how many were removed.
+    int prune_backups(const QDateTime& now = QDateTime::currentDateTime());
+
+    /// Appends a row (and the header, to a new log), flushed. Why it could
+    /// not be, or nothing.
+    std::optional<QString> append(const LogRow& row);
+
+private:
+    QString path_;
+};
+
+}  // namespace vx

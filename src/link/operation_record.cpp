@@ -1,0 +1,60 @@
+#include "link/operation_record.h"
+
+#include "core/catalogue/field_catalogue.h"
+#include "core/catalogue/field_values.h"
+#include "core/codings/firmware_version.h"
+
+namespace vx {
+
+void HeardMessages::show(const QString& text, MsgIcon icon) {
+    texts << text;
+    user_.show(text, icon);
+}
+
+bool HeardMessages::ask_yes_no(const QString& text, MsgIcon icon) {
+    const bool yes = user_.ask_yes_no(text, icon);
+    texts << text + (yes ? " [Yes]" : " [No]");
+    return yes;
+}
+
+OperationRecord::OperationRecord(DataFolder* folder, QString operation, QString port,
+                                 Messages& user)
+    : folder_(folder), operation_(std::move(operation)), port_(std::move(port)), heard_(user) {
+    clock_.start();
+}
+
+void OperationRecord::backup(const ConfigImage& image) {
+    if (!folder_) return;
+    const DataFolder::Backup b = folder_->save_backup(image, operation_);
+    if (b.ok())
+        backup_path_ = b.path;
+    else
+        problems_ << b.error;
+}
+
+void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
+                             const QString& table_file, const QString& details) {
+    if (!folder_) return;
+    LogRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = operation_;
+    row.port = port_;
+    row.result = heard_.texts.join(" | ").replace("\r\n", " ");
+    if (!details.isEmpty()) row.result += ": " + details;
+    if (end) {
+        if (end->version)
+            row.firmware = QString("%1.%2").arg(end->version->major).arg(end->version->minor, 2, 10, QChar('0'));
+        row.type_text = device_text(end->type_text).trimmed();
+    }
+    if (image) {
+        row.capcodes = enabled_capcodes(*image);
+        if (const Field* f = find_field("frequency.receive"))
+            row.frequency = QString::fromStdString(show_value(*f, *image));
+    }
+    row.table_file = table_file;
+    row.backup_file = backup_path_;
+    row.duration_ms = clock_.elapsed();
+    if (auto error = folder_->append(row)) problems_ << *error;
+}
+
+}  // namespace vx

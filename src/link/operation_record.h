@@ -1,0 +1,59 @@
+#pragma once
+// The safety net around one operation with the programmer: the messages
+// the user saw on the way, a backup of the image it read or is about to
+// write, and its row in the programming log. The window and the command
+// line keep the same records.
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "core/files/data_folder.h"
+#include "core/messages.h"
+#include "link/transfers.h"
+
+namespace vx {
+
+/// Passes messages on to the user and remembers their texts.
+class HeardMessages : public Messages {
+public:
+    explicit HeardMessages(Messages& user) : user_(user) {}
+    void show(const QString& text, MsgIcon icon) override;
+    bool ask_yes_no(const QString& text, MsgIcon icon) override;
+    QStringList texts;
+
+private:
+    Messages& user_;
+};
+
+class OperationRecord {
+public:
+    /// folder may be null: then nothing is kept.
+    OperationRecord(DataFolder* folder, QString operation, QString port, Messages& user);
+
+    /// The messages to show the user through, so that the log has them.
+    Messages& messages() { return heard_; }
+    /// Keeps a backup of a table image (PC characters) for this operation.
+    void backup(const ConfigImage& image);
+    /// The backup kept, if any.
+    QString backup_path() const { return backup_path_; }
+    /// A message the caller shows itself (the operation's closing one).
+    void heard(const QString& text) { heard_.texts << text; }
+    /// Appends the operation's log row: its outcome, the pager's texts, the
+    /// image's capcodes and frequency, the table file, the backup, the time
+    /// it took; details are added to the result ("Verify Error: ...").
+    /// image is the configuration concerned, when there is one.
+    void finish(const TransferEnd* end, const ConfigImage* image, const QString& table_file,
+                const QString& details = {});
+    /// Why a backup or the log row could not be kept (to tell the user).
+    QStringList problems() const { return problems_; }
+
+private:
+    DataFolder* folder_;
+    QString operation_, port_;
+    HeardMessages heard_;
+    QString backup_path_;
+    QStringList problems_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace vx
