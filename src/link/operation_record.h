@@ -34,6 +34,7 @@ public:
     Messages& messages() { return heard_; }
     /// Keeps a backup of a table image (PC characters) for this operation.
     void backup(const ConfigImage& image);
+    QString operation() const { return operation_; }
     /// The backup kept, if any.
     QString backup_path() const { return backup_path_; }
     /// A message the caller shows itself (the operation's closing one).

@@ -7,6 +7,7 @@ namespace vx::test {
 
 StartedWindow::StartedWindow(std::function<void(const QString&)> prepare) {
     state.app_path = dir.path();
+    state.data_path = dir.filePath("data");
     if (prepare) prepare(dir.path());
     form_ = std::make_unique<Form1>(state, Services{messages, dialogs, pump});
     form_->load();

@@ -1,10 +1,16 @@
-// Every test program runs with a QApplication on the offscreen platform.
+// Every window test program runs with a QApplication on the offscreen
+// platform.
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's settings (the recent files) go to a folder of the run's
+    // own, never to the user's.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

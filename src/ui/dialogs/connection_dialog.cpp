@@ -14,11 +14,12 @@ namespace {
 const char* const select_port_text = "Please Select COM Port";
 }
 
-Form3::Form3(Form1& form, ProgrammerPanel& programmer)
+Form3::Form3(Form1& form, ProgrammerPanel& programmer, Messages& messages)
     : QDialog(&form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       form_(form),
-      programmer_(programmer) {
+      programmer_(programmer),
+      messages_(messages) {
     setObjectName("Form3");
     setWindowTitle("Connection");
     setFixedSize(360, 200);
@@ -87,6 +88,7 @@ void Form3::Command2_click() {
     attempts_ = 0;
     dots_ = 0;
     cancel_ = false;
+    connected_ = false;
     LinkState& state = form_.state().link;
     state.com_port = cboCOM_->currentData().toString();
     ProgrammerLink link = programmer_.link();
@@ -108,13 +110,14 @@ void Form3::Command2_click() {
         Label1_->setText("Connection" + QString(dots_, '.'));
         if (Link1(link)) {
             attempts_ = 0;
-            form_.messages().show("Connection Success !", MsgIcon::None);
+            connected_ = true;
+            messages_.show("Connection Success !", MsgIcon::None);
             form_.set_pager_menu_enabled(true);
             break;
         }
         if (++attempts_ >= connection_attempts) {
             attempts_ = 0;
-            form_.messages().show("Connection Fail !", MsgIcon::None);
+            messages_.show("Connection Fail !", MsgIcon::None);
             break;
         }
     }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "core/messages.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +25,10 @@ inline constexpr int failed_attempt_wait_ms = 500;
 class Form3 : public QDialog {
     Q_OBJECT
 public:
-    Form3(Form1& form, ProgrammerPanel& programmer);
+    /// messages: where the dialog tells its outcome.
+    Form3(Form1& form, ProgrammerPanel& programmer, Messages& messages);
+    /// The last connection loop ended with the box answering.
+    bool connected() const { return connected_; }
 
     /// Fills cboCOM with the ports and preselects one.
     void list_com_ports();
@@ -51,6 +56,8 @@ private:
     QPushButton* Command1_;
     QLabel* Label1_;
     QLabel* lblReason_;
+    Messages& messages_;
+    bool connected_ = false;
     int attempts_ = 0;
     int dots_ = 0;
     bool cancel_ = false;

@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
+#include "core/codings/national_charsets.h"
+#include "ui/window/safety_net.h"
 #include "ui/widgets/dialog_look.h"
 #include "ui/widgets/ncommand.h"
 
@@ -30,12 +33,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QRec
 
 }  // namespace
 
-Form2::Form2(QWidget* parent, TransferKind kind, Document& doc, ProgrammerLink link,
-             bool& pager_rejected, TransferWindow& window)
+Form2::Form2(QWidget* parent, TransferKind kind, Document& doc, LinkMaker make_link,
+             Messages& messages, bool& pager_rejected, TransferWindow& window)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       kind_(kind),
       doc_(doc),
-      link_(std::move(link)),
+      make_link_(std::move(make_link)),
+      messages_(messages),
       pager_rejected_(pager_rejected),
       window_(window) {
     setObjectName("Form2");
@@ -58,6 +62,9 @@ Form2::Form2(QWidget* parent, TransferKind kind, Document& doc, ProgrammerLink l
     lblAuto2_ = dialog_label(this, "lblAuto2", " 2nd capcode : ", {24, 148, 260, 22}, 10, false);
     lblAuto1_->hide();
     lblAuto2_->hide();
+    // How many pagers the repeated-write mode has written, and how many failed.
+    lblBatch_ = dialog_label(this, "lblBatch", "", {232, 124, 190, 22}, 10, false);
+    lblBatch_->hide();
 
     cmdWrite_ = button(this, "cmdWrite", "Write", {232, 174, 88, 30});
     cmdWrite_->setDefault(true);
@@ -127,15 +134,10 @@ void Form2::activate() {
     busy_ = true;
     bool stay = false;
     switch (kind_) {
-        case TransferKind::Read: {
-            const ReadResult r = read_pager(link_, *this, doc_.image);
-            finish(r);
-            if (r.ok()) window_.load_pager_bank(r.bank);
-            break;
-        }
+        case TransferKind::Read: read_once(); break;
         case TransferKind::Write: {
             if (window_.modify_mode()) {
-                link_.messages().show(modify_mode_refused, MsgIcon::Warning);
+                messages_.show(modify_mode_refused, MsgIcon::Warning);
                 break;
             }
             // The repeated-write mode waits for its button, pager after pager.
@@ -150,24 +152,73 @@ void Form2::activate() {
             write_once();
             break;
         }
-        case TransferKind::Verify:
-            finish(verify_pager(link_, doc_.image, *this));
-            break;
+        case TransferKind::Verify: verify_once(); break;
     }
     busy_ = false;
     if (!stay || close_requested_) unload();
 }
 
-void Form2::finish(const TransferEnd& end) {
+std::unique_ptr<OperationRecord> Form2::begin(const QString& operation) {
+    if (SafetyNet* net = window_.safety_net()) return net->begin(operation);
+    return std::make_unique<OperationRecord>(nullptr, operation, QString(), messages_);
+}
+
+void Form2::finish(OperationRecord& record, const TransferEnd& end, const ConfigImage* image,
+                   const QString& details) {
     if (end.pager_rejected) pager_rejected_ = *end.pager_rejected;
-    if (!end.message.isEmpty()) link_.messages().show(end.message, MsgIcon::None);
+    if (!end.message.isEmpty()) record.messages().show(end.message, MsgIcon::None);
+    if (SafetyNet* net = window_.safety_net()) net->finish(record, &end, image, details);
+}
+
+void Form2::read_once() {
+    auto record = begin("read");
+    ProgrammerLink link = make_link_(record->messages());
+    const ReadResult r = read_pager(link, *this, doc_.image);
+    if (r.pager_rejected) pager_rejected_ = *r.pager_rejected;
+    if (!r.message.isEmpty()) record->messages().show(r.message, MsgIcon::None);
+    if (r.ok()) {
+        window_.load_pager_bank(r.bank);
+        record->backup(doc_.image);  // the image read, as the window holds it
+    }
+    if (SafetyNet* net = window_.safety_net()) net->finish(*record, &r, r.ok() ? &doc_.image : nullptr);
 }
 
 void Form2::write_once() {
-    WriteResult r = write_pager(link_, doc_, *this);
+    auto record = begin("write");
+    ProgrammerLink link = make_link_(record->messages());
+    WriteResult r = write_pager(link, doc_, *this, [&](const ConfigImage& image) {
+        record->backup(window_.as_typed(image));
+    });
     doc_ = std::move(r.doc);
     if (r.frequency_refused) window_.frequency_refused();
-    finish(r);
+    const ConfigImage written = window_.as_typed(doc_.image);
+    finish(*record, r, &written);
+    ++batch_written_;
+    if (!r.ok()) ++batch_failed_;
+}
+
+void Form2::verify_once() {
+    auto record = begin("verify");
+    ProgrammerLink link = make_link_(record->messages());
+    const VerifyResult r = verify_pager(link, doc_.image, *this);
+    const ConfigImage image = window_.as_typed(doc_.image);
+    QString details;
+    SafetyNet* net = window_.safety_net();
+    if (net && r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size) {
+        // What differs, by setting, beside the unchanged message.
+        ConfigImage pager = doc_.image;
+        pager.copy_in(0, r.bank);
+        to_pc_charset(pager);
+        pager[write_mark_at] = image[write_mark_at];
+        pager.copy_in(trailer_start, image.slice(trailer_start, bank_size - trailer_start));
+        details = net->show_verify_differences(pager).join("; ");
+    }
+    finish(*record, r, &image, details);
+}
+
+void Form2::show_batch() {
+    lblBatch_->setText(QString("Written: %1   Failed: %2").arg(batch_written_ - batch_failed_).arg(batch_failed_));
+    lblBatch_->show();
 }
 
 void Form2::cmdWrite_click() {
@@ -181,13 +232,14 @@ void Form2::cmdWrite_click() {
     lblAuto1_->setText(label("1st", 0));
     lblAuto2_->setText(label("2nd", 1));
     write_once();
+    show_batch();
     // A pager refused for its type text keeps the batch's capcodes; any
     // other failure still uses them up, as the pager may hold them now.
     if (!pager_rejected_) {
         for (int slot : {0, 1}) {
             if (!window_.auto_increase(slot)) continue;
             if (auto refused = raise_capcode(doc_.image, slot))
-                link_.messages().show(QString::fromStdString(*refused), MsgIcon::Warning);
+                messages_.show(QString::fromStdString(*refused), MsgIcon::Warning);
             window_.show_capcodes();
         }
     }

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "core/messages.h"
+#include "link/operation_record.h"
 #include "link/transfers.h"
 #include "ui/window/app_state.h"
 
@@ -18,6 +19,7 @@ class QPushButton;
 namespace vx {
 
 class Close;
+class SafetyNet;
 
 /// The bar's purple fill while reading and verifying.
 inline const QColor purple_fill{128, 0, 128};
@@ -37,15 +39,24 @@ public:
     /// The frequency entry did not fit the pager's synthesiser mode: the
     /// frequency box takes the user back.
     virtual void frequency_refused() = 0;
+    /// The safety net: each operation's backup and log row, and the Changes
+    /// window after a "Verify Error"; none in a dialog on its own.
+    virtual SafetyNet* safety_net() { return nullptr; }
+    /// The prompt texts as the user typed them (the document holds the
+    /// pager's characters during a write or verify).
+    virtual ConfigImage as_typed(const ConfigImage& image) const { return image; }
 };
+
+/// The link to the programmer, telling the user through messages.
+using LinkMaker = std::function<ProgrammerLink(Messages& messages)>;
 
 class Form2 : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
     /// doc is the window's document (its prompts in the pager's own
     /// characters during a write or verify); a write leaves it as written.
-    Form2(QWidget* parent, TransferKind kind, Document& doc, ProgrammerLink link,
-          bool& pager_rejected, TransferWindow& window);
+    Form2(QWidget* parent, TransferKind kind, Document& doc, LinkMaker make_link,
+          Messages& messages, bool& pager_rejected, TransferWindow& window);
     ~Form2() override;
 
     /// The bar's count of steps (PB1 shows at most its maximum).
@@ -77,15 +88,23 @@ private:
     /// cmdWrite: one write of the repeated-write mode, then the ticked
     /// capcodes raised unless the pager was refused.
     void cmdWrite_click();
-    /// Tells how an operation ended and keeps its verdict on the pager.
-    void finish(const TransferEnd& end);
+    /// The record of an operation (its backup and log row).
+    std::unique_ptr<OperationRecord> begin(const QString& operation);
+    /// Tells how an operation ended, keeps its verdict on the pager, and
+    /// writes its log row.
+    void finish(OperationRecord& record, const TransferEnd& end, const ConfigImage* image,
+                const QString& details = {});
+    void read_once();
+    void verify_once();
+    void show_batch();
     void set_write_buttons_enabled(bool enabled);
     void unload();
     void show_value();
 
     TransferKind kind_;
     Document& doc_;
-    ProgrammerLink link_;
+    LinkMaker make_link_;
+    Messages& messages_;
     bool& pager_rejected_;
     TransferWindow& window_;
     QLabel* Label2_;
@@ -93,10 +112,12 @@ private:
     QProgressBar* PB1_;
     QLabel* lblAuto1_;
     QLabel* lblAuto2_;
+    QLabel* lblBatch_;
     QPushButton* cmdWrite_;
     QPushButton* cmdExit_;
     Close* Close1_;
     int value_ = 0;
+    int batch_written_ = 0, batch_failed_ = 0;
     bool activated_ = false;
     bool busy_ = false;
     bool close_requested_ = false;

@@ -36,6 +36,9 @@ struct AppState {
     QString app_path;
     /// Target of Save.
     QString current_table_path;
+    /// The user's data folder: backups and the programming log (none when
+    /// empty).
+    QString data_path;
     /// The last transfer refused the pager's identity.
     bool pager_rejected = false;
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -33,6 +34,7 @@
 #include "ui/window/control_events.h"
 #include "ui/pages/page_builder.h"
 #include "ui/window/reading_order.h"
+#include "ui/window/safety_net.h"
 #include "ui/window/screen_fit.h"
 #include "ui/window/tiled_background.h"
 
@@ -89,12 +91,16 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
     programmer_ = new ProgrammerPanel(*this);
     connect_generic_handlers(*this);
 
+    net_ = new SafetyNet(*this);
+    net_->add_menus(menuBar()->findChild<QMenu*>("mnuFile"), menuBar()->findChild<QMenu*>("mnuHelp"));
+
     connect(ctl<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { run_link_operation([this] { programmer_->link_clicked(); }); });
     connect(back_, &TiledBackground::resized, this, [this] { apply_proportional_layout(); });
     qApp->installEventFilter(this);
 
-    resize(design_width, design_height + menuBar()->sizeHint().height());
+    resize(design_width,
+           design_height + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     select_page(pages::codes);
 }
 
@@ -307,7 +313,7 @@ void Form1::run_pager_command(TransferKind kind) {
         // with a national letter into that letter without the user's doing).
         const ConfigImage typed = image();
         to_pager_charset(image());
-        programmer_->show_transfer_dialog(kind);
+        programmer_->show_transfer_dialog(kind, &typed);
         restore_prompt_characters(image(), typed);
         if (kind == TransferKind::Write) {
             // The pager's firmware chose the synthesiser mode, and the write
@@ -350,7 +356,7 @@ void Form1::fit_to_screen() {
         const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
         frame = QSize(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
     }
-    const int menu = menuBar()->sizeHint().height();
+    const int menu = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     const QRect avail = s->availableGeometry();
     const QSize room = avail.size() - frame - QSize(0, menu);
     const QSize design(design_width, design_height);
@@ -386,6 +392,8 @@ void Form1::load() {
     // A refused default.tbl leaves the factory image, shown like one.
     if (!loaded) ctl<QComboBox>("cboDft")->setCurrentIndex(start_range);
     write_version_stamp(image());
+    net_->prune();
+    net_->mark_reference();
 }
 
 // Each control keeps its design place and font size in its tag, after a
@@ -444,6 +452,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
                 e->ignore();
                 return true;
             }
+        if (QAction* changes = menuBar()->findChild<QAction*>("mnuChanges");
+            changes && changes->shortcut() == key) {
+            e->ignore();
+            return true;
+        }
         return QMainWindow::eventFilter(watched, e);
     }
     // The window sees keys first: in Write mode the space bar writes. A held
@@ -481,7 +494,9 @@ bool Form1::focusNextPrevChild(bool next) {
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-    // Exit ends the program at once: no question, nothing saved.
+    // Exit ends the program at once: no question, nothing saved. Edits never
+    // saved, read or written are kept as a backup in the data folder.
+    net_->at_exit();
     e->accept();
     QCoreApplication::quit();
 }

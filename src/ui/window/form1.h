@@ -29,6 +29,7 @@ class SerialOutPanel;
 class TableFiles;
 class ProgrammerPanel;
 class TiledBackground;
+class SafetyNet;
 
 /// What the window needs from the outside: the user's messages and file
 /// dialogs, and the pump that long operations wait through.
@@ -76,6 +77,7 @@ public:
     SerialOutPanel& serial_out() { return *serial_out_; }
     TableFiles& files() { return *files_; }
     ProgrammerPanel& programmer() { return *programmer_; }
+    SafetyNet& safety_net() { return *net_; }
 
     /// Refreshes every control from the image.
     void init_ctl();
@@ -159,6 +161,7 @@ private:
     SerialOutPanel* serial_out_ = nullptr;
     TableFiles* files_ = nullptr;
     ProgrammerPanel* programmer_ = nullptr;
+    SafetyNet* net_ = nullptr;
 };
 
 /// Design size of the window's client area, in pixels.

@@ -13,6 +13,7 @@
 #include "link/serial_link.h"
 #include "link/simulated_programmer.h"
 #include "ui/window/form1.h"
+#include "ui/window/safety_net.h"
 #include "ui/widgets/eb_slider.h"
 
 namespace vx {
@@ -22,7 +23,7 @@ namespace {
 /// The main window as the transfer dialog sees it.
 class MainWindowSide : public TransferWindow {
 public:
-    explicit MainWindowSide(Form1& form) : form_(form) {}
+    MainWindowSide(Form1& form, const ConfigImage* typed) : form_(form), typed_(typed) {}
 
     bool modify_mode() const override { return form_.ctl<QRadioButton>("ModifyOpt")->isChecked(); }
     bool auto_increase(int index) const override { return form_.capcodes().auto_increase(index); }
@@ -38,11 +39,19 @@ public:
         form_.state().loading_image = true;
         form_.init_ctl();
         form_.state().loading_image = false;
+        form_.safety_net().mark_reference();
     }
     void frequency_refused() override { form_.frequency().entry_refused(); }
+    SafetyNet* safety_net() override { return &form_.safety_net(); }
+    ConfigImage as_typed(const ConfigImage& image) const override {
+        ConfigImage out = image;
+        if (typed_) restore_prompt_characters(out, *typed_);
+        return out;
+    }
 
 private:
     Form1& form_;
+    const ConfigImage* typed_;
 };
 
 }  // namespace
@@ -55,33 +64,45 @@ ProgrammerPanel::ProgrammerPanel(Form1& form)
 
 ProgrammerPanel::~ProgrammerPanel() = default;
 
-ProgrammerLink ProgrammerPanel::link() {
+ProgrammerLink ProgrammerPanel::link() { return link(form_.messages()); }
+
+ProgrammerLink ProgrammerPanel::link(Messages& messages) {
     LinkState& s = form_.state().link;
-    return ProgrammerLink(ports_.port(s.com_port), s, form_.pump(), form_.messages());
+    return ProgrammerLink(ports_.port(s.com_port), s, form_.pump(), messages);
 }
 
 void ProgrammerPanel::link_clicked() {
+    SafetyNet& net = form_.safety_net();
+    auto record = net.begin("link");
     if (form_.pager_menu_enabled()) {
         // Connected before: test the same port again before asking.
-        ProgrammerLink l = link();
+        ProgrammerLink l = link(record->messages());
         if (l.link_programmer()) {
             // Closed again: an open port would be refused by the next
             // operation's first open, and would be held while nothing runs.
             l.close_port();
-            form_.messages().show("Connection Success !", MsgIcon::None);
+            net.link_tested(true);
+            record->messages().show("Connection Success !", MsgIcon::None);
+            net.finish(*record, nullptr, nullptr);
             return;
         }
-        form_.messages().show("Please check connection of programmer and VX800 !", MsgIcon::None);
+        net.link_tested(false);
+        record->messages().show("Please check connection of programmer and VX800 !",
+                                MsgIcon::None);
         l.close_port();
     }
-    Form3 dialog(form_, *this);
+    Form3 dialog(form_, *this, record->messages());
     dialog.list_com_ports();
     dialog.exec();
+    net.link_tested(dialog.connected());
+    net.finish(*record, nullptr, nullptr);
 }
 
-void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
-    MainWindowSide side(form_);
-    Form2 dialog(&form_, kind, form_.state().doc, link(), form_.state().pager_rejected, side);
+void ProgrammerPanel::show_transfer_dialog(TransferKind kind, const ConfigImage* typed) {
+    MainWindowSide side(form_, typed);
+    Form2 dialog(&form_, kind, form_.state().doc,
+                 [this](Messages& messages) { return link(messages); }, form_.messages(),
+                 form_.state().pager_rejected, side);
     dialog.exec();
     // The keys of the next pager (space in Write mode, F3, F4, F9) go to the
     // main window again, even where no window manager hands it the focus.
@@ -90,10 +111,14 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
 }
 
 void ProgrammerPanel::check_firmware() {
-    ProgrammerLink l = link();
+    SafetyNet& net = form_.safety_net();
+    auto record = net.begin("firmware");
+    ProgrammerLink l = link(record->messages());
     const FirmwareResult r = query_firmware(l);
     if (r.pager_rejected) form_.state().pager_rejected = *r.pager_rejected;
-    form_.messages().show(r.message, MsgIcon::None);
+    net.link_tested(r.status != TransferStatus::BoardNotFound);
+    record->messages().show(r.message, MsgIcon::None);
+    net.finish(*record, &r, nullptr);
 }
 
 }  // namespace vx

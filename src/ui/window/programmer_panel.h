@@ -22,14 +22,16 @@ public:
 
     /// The "Link" button.
     void link_clicked();
-    /// Shows the transfer dialog for a Pager command, modally.
-    void show_transfer_dialog(TransferKind kind);
+    /// Shows the transfer dialog for a Pager command, modally. typed holds
+    /// the prompt texts as typed while the image holds the pager's own.
+    void show_transfer_dialog(TransferKind kind, const ConfigImage* typed = nullptr);
     /// Help > Check Firmware.
     void check_firmware();
 
-    /// The link to the programmer on the chosen port (com_port), with the
-    /// window's messages and pump.
+    /// The link to the programmer on the chosen port (com_port), telling
+    /// the user through messages (the window's by default).
     ProgrammerLink link();
+    ProgrammerLink link(Messages& messages);
     /// The ports by name, and the port list of the connection dialog.
     LinkPorts& ports() { return ports_; }
     /// The simulated programmer of port "SIM"; made on first use with the

@@ -7,6 +7,7 @@
 #include "core/codings/serial_out.h"
 #include "core/files/table_file.h"
 #include "ui/window/form1.h"
+#include "ui/window/safety_net.h"
 
 namespace vx {
 
@@ -23,6 +24,11 @@ bool TableFiles::Open() {
             return false;
         }
     }
+    return open_path(path);
+}
+
+bool TableFiles::open_path(const QString& path) {
+    AppState& s = form_.state();
     const auto read = read_table_file(path);
     if (const auto* failure = std::get_if<ReadFailure>(&read)) {
         form_.messages().show(failure->message, MsgIcon::Error);
@@ -37,6 +43,8 @@ bool TableFiles::Open() {
     s.current_table_path = path;
     show_loaded_image();
     name_file_in_caption(path);
+    form_.safety_net().mark_reference();
+    form_.safety_net().remember_file(path);
     return true;
 }
 
@@ -81,6 +89,8 @@ void TableFiles::SaveAs() {
         return;
     }
     name_file_in_caption(path);
+    form_.safety_net().mark_reference();
+    form_.safety_net().remember_file(path);
 }
 
 void TableFiles::name_file_in_caption(const QString& path) {

@@ -14,6 +14,8 @@ class TableFiles : public QObject {
 
     /// Loads a table file; true when the image was replaced.
     bool Open();
+    /// Loads the table file at path (a recent file) as Open does once chosen.
+    bool open_path(const QString& path);
     void Save();
     void SaveAs();
 

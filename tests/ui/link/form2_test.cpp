@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "core/codings/capcode.h"
-#include "form2_driver.h"
+#include "support/form2_driver.h"
 #include "link/simulated_programmer.h"
 #include "support/recorders.h"
 
@@ -43,8 +43,10 @@ struct DialogRig {
     /// Shows the dialog for kind; drive runs once it waits for its Write
     /// button (the repeated-write mode).
     void run(TransferKind kind, std::function<void(Form2&)> drive = {}) {
-        Form2 dialog(nullptr, kind, doc, ProgrammerLink(box, link_state, pump, messages),
-                     pager_rejected, window);
+        Form2 dialog(
+            nullptr, kind, doc,
+            [this](Messages& m) { return ProgrammerLink(box, link_state, pump, m); }, messages,
+            pager_rejected, window);
         if (drive) when_form2_idle(drive);
         dialog.exec();
     }

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "core/codings/national_charsets.h"
-#include "form2_driver.h"
+#include "support/form2_driver.h"
 #include "core/codings/bank_trailer.h"
 #include "core/codings/firmware_version.h"
 #include "ui/window/programmer_panel.h"

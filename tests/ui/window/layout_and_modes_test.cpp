@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -24,8 +25,9 @@ QHash<QString, Recorded> snapshot(Form1& f) {
     return r;
 }
 
+// The client area lies between the menu bar and the status bar.
 void resize_client(Form1& f, int w, int h) {
-    f.resize(w, h + f.menuBar()->height());
+    f.resize(w, h + f.menuBar()->height() + f.statusBar()->height());
     QApplication::processEvents();
     ASSERT_EQ(f.picTabBack()->size(), QSize(w, h));
 }

@@ -1,0 +1,213 @@
+#include "ui/window/safety_net.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include "core/catalogue/field_diff.h"
+#include "core/files/table_file.h"
+#include "ui/window/changes_window.h"
+#include "ui/window/form1.h"
+#include "ui/window/table_files_ui.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int recent_count = 8;
+constexpr int status_follow_ms = 400;
+constexpr int tell_ms = 8000;
+const char* const recent_key = "recentFiles";
+
+QLabel* status_label(QStatusBar* bar, const char* name, bool permanent) {
+    auto* l = new QLabel(bar);
+    l->setObjectName(name);
+    if (permanent)
+        bar->addPermanentWidget(l);
+    else
+        bar->addWidget(l);
+    return l;
+}
+
+}  // namespace
+
+SafetyNet::SafetyNet(Form1& form) : QObject(&form), form_(form) {
+    if (!form.state().data_path.isEmpty())
+        folder_ = std::make_unique<DataFolder>(form.state().data_path);
+    QStatusBar* bar = form.statusBar();
+    bar->setObjectName("stbMain");
+    bar->setSizeGripEnabled(false);
+    lblStatusPort_ = status_label(bar, "lblStatusPort", false);
+    lblStatusFile_ = status_label(bar, "lblStatusFile", false);
+    lblStatusModified_ = status_label(bar, "lblStatusModified", true);
+    lblStatusMode_ = status_label(bar, "lblStatusMode", true);
+    follow_ = new QTimer(this);
+    follow_->setInterval(status_follow_ms);
+    connect(follow_, &QTimer::timeout, this, [this] { update_status(); });
+    follow_->start();
+}
+
+SafetyNet::~SafetyNet() = default;
+
+void SafetyNet::add_menus(QMenu* file, QMenu* help) {
+    file->addSeparator();
+    QMenu* recent = file->addMenu("Recent Files");
+    recent->setObjectName("mnuRecent");
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fill_recent(recent); });
+    fill_recent(recent);
+    QAction* data = file->addAction("Open Data Folder");
+    data->setObjectName("mnuDataFolder");
+    connect(data, &QAction::triggered, this, [this] {
+        QDir().mkpath(form_.state().data_path);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(form_.state().data_path));
+    });
+
+    QMenu* view = new QMenu("View", form_.menuBar());
+    view->setObjectName("mnuView");
+    form_.menuBar()->insertMenu(help->menuAction(), view);
+    QAction* changes = view->addAction("Changes");
+    changes->setObjectName("mnuChanges");
+    changes->setShortcut(QKeySequence("Ctrl+D"));
+    changes->setShortcutContext(Qt::WindowShortcut);
+    connect(changes, &QAction::triggered, this, [this] { show_changes(); });
+    QAction* compare = view->addAction("Compare With File...");
+    compare->setObjectName("mnuCompare");
+    connect(compare, &QAction::triggered, this, [this] { compare_with_file(); });
+}
+
+void SafetyNet::mark_reference() {
+    reference_ = form_.image();
+    if (changes_ && changes_->isVisible()) show_changes();
+    update_status();
+}
+
+bool SafetyNet::modified() const { return !(form_.image() == reference_); }
+
+void SafetyNet::prune() {
+    if (folder_) folder_->prune_backups();
+}
+
+void SafetyNet::at_exit() {
+    if (!folder_ || !modified()) return;
+    folder_->save_backup(form_.image(), "exit");
+}
+
+std::unique_ptr<OperationRecord> SafetyNet::begin(const QString& operation) {
+    return std::make_unique<OperationRecord>(folder_.get(), operation,
+                                             form_.state().link.com_port, form_.messages());
+}
+
+void SafetyNet::finish(OperationRecord& record, const TransferEnd* end, const ConfigImage* image,
+                       const QString& details) {
+    // What a pager now holds is the image as last written.
+    if (end && end->ok() && image && record.operation() == "write") reference_ = *image;
+    record.finish(end, image, form_.state().current_table_path, details);
+    if (!record.problems().isEmpty()) tell(record.problems().join("; "));
+}
+
+void SafetyNet::link_tested(bool answered) {
+    link_state_ = answered ? 1 : 0;
+    update_status();
+}
+
+// --- Recent files ---------------------------------------------------------------
+
+QStringList SafetyNet::recent_files() const {
+    return QSettings().value(recent_key).toStringList();
+}
+
+void SafetyNet::remember_file(const QString& path) {
+    QStringList list = recent_files();
+    const QString full = QFileInfo(path).absoluteFilePath();
+    list.removeAll(full);
+    list.prepend(full);
+    while (list.size() > recent_count) list.removeLast();
+    QSettings().setValue(recent_key, list);
+    update_status();
+}
+
+void SafetyNet::fill_recent(QMenu* menu) {
+    menu->clear();
+    const QStringList list = recent_files();
+    for (int i = 0; i < list.size(); ++i) {
+        QAction* a = menu->addAction(QString("&%1 %2").arg(i + 1).arg(list[i]));
+        a->setObjectName(QString("mnuRecent(%1)").arg(i));
+        const QString path = list[i];
+        connect(a, &QAction::triggered, this, [this, path] { open_recent(path); });
+    }
+    menu->setEnabled(!list.isEmpty());
+}
+
+void SafetyNet::open_recent(const QString& path) {
+    if (!QFile::exists(path)) {
+        QStringList list = recent_files();
+        list.removeAll(path);
+        QSettings().setValue(recent_key, list);
+        form_.messages().show("The file [" + path +
+                                  "] no longer exists; it is taken off the recent files.",
+                              MsgIcon::Warning);
+        return;
+    }
+    form_.files().open_path(path);
+}
+
+// --- Changes --------------------------------------------------------------------
+
+ChangesWindow& SafetyNet::changes() {
+    if (!changes_)
+        changes_ = new ChangesWindow(&form_, [this]() -> const ConfigImage& { return form_.image(); });
+    return *changes_;
+}
+
+void SafetyNet::show_changes() {
+    changes().compare_with(reference_, "Since the image was last opened, saved, read or written");
+    changes().show();
+    changes().raise();
+}
+
+void SafetyNet::compare_with_file() {
+    const QString path = form_.file_dialogs().open_file(form_.state().app_path, TableFiles::filter);
+    if (path.isEmpty()) return;
+    const auto read = read_table_file(path);
+    if (const auto* failure = std::get_if<ReadFailure>(&read)) {
+        form_.messages().show(failure->message, MsgIcon::Error);
+        return;
+    }
+    changes().compare_with(image_from_table_bytes(std::get<QByteArray>(read)),
+                           "Against the table file " + path, "File", "Now");
+    changes().show();
+    changes().raise();
+}
+
+QStringList SafetyNet::show_verify_differences(const ConfigImage& pager) {
+    // The pager's bank against the image, as the verify compared them.
+    ChangesWindow& w = changes();
+    w.compare_with(pager, "The pager's bank 0 after \"Verify Error\"", "Pager", "Image");
+    w.show();
+    w.raise();
+    return w.rows();
+}
+
+// --- Status bar -----------------------------------------------------------------
+
+void SafetyNet::update_status() {
+    const QString port = form_.state().link.com_port;
+    const char* link = link_state_ < 0 ? "" : link_state_ ? ", link OK" : ", no answer";
+    lblStatusPort_->setText(port.isEmpty() ? "No port chosen" : "Port " + port + link);
+    lblStatusMode_->setText(form_.write_mode() ? "Write mode" : "Modify mode");
+    lblStatusFile_->setText(QFileInfo(form_.state().current_table_path).fileName());
+    lblStatusModified_->setText(modified() ? "modified" : "");
+}
+
+void SafetyNet::tell(const QString& text) { form_.statusBar()->showMessage(text, tell_ms); }
+
+}  // namespace vx

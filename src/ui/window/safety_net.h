@@ -1,0 +1,83 @@
+#pragma once
+// The main window's safety net, beside the specified flows: the image as
+// last opened, saved, read or written (the reference), with "modified" on
+// the status bar while the image differs from it and the Changes window
+// listing how; automatic backups and the programming log in the user's
+// data folder; a backup of unsaved edits at exit; and the recent files.
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "core/files/data_folder.h"
+#include "link/operation_record.h"
+#include "ui/window/changes_window.h"
+
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace vx {
+
+class Form1;
+
+class SafetyNet : public QObject {
+    Q_OBJECT
+public:
+    explicit SafetyNet(Form1& form);
+    ~SafetyNet() override;
+
+    /// The File menu's "Recent Files" and "Open Data Folder", and the menu
+    /// "View" with "Changes" and "Compare With File..." before help.
+    void add_menus(QMenu* file, QMenu* help);
+
+    /// The image is now what was opened, saved, read or written.
+    void mark_reference();
+    bool modified() const;
+    /// Old backups go at start.
+    void prune();
+    /// Unsaved edits are kept as a backup when the program ends.
+    void at_exit();
+
+    /// The record of an operation with the programmer: its messages, backup
+    /// and log row; a problem keeping them shows on the status bar.
+    std::unique_ptr<OperationRecord> begin(const QString& operation);
+    void finish(OperationRecord& record, const TransferEnd* end, const ConfigImage* image,
+                const QString& details = {});
+    /// Whether the last link test on the port answered.
+    void link_tested(bool answered);
+
+    /// A table file opened or saved joins the recent files.
+    void remember_file(const QString& path);
+    QStringList recent_files() const;
+
+    /// The Changes window, against the reference, a table file, or the
+    /// pager's bank after a "Verify Error" (whose differences it returns).
+    void show_changes();
+    void compare_with_file();
+    QStringList show_verify_differences(const ConfigImage& pager);
+    ChangesWindow* changes_window() const { return changes_; }
+
+    /// Brings the status bar up to date.
+    void update_status();
+    /// Tells something on the status bar for a while.
+    void tell(const QString& text);
+
+private:
+    void open_recent(const QString& path);
+    void fill_recent(QMenu* menu);
+    ChangesWindow& changes();
+
+    Form1& form_;
+    std::unique_ptr<DataFolder> folder_;
+    ConfigImage reference_;
+    QPointer<ChangesWindow> changes_;
+    QLabel* lblStatusPort_;
+    QLabel* lblStatusMode_;
+    QLabel* lblStatusFile_;
+    QLabel* lblStatusModified_;
+    QTimer* follow_;
+    int link_state_ = -1;  // -1 not tested, 0 failed, 1 answered
+};
+
+}  // namespace vx
