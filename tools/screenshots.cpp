@@ -1,7 +1,7 @@
 // vx420_screenshots OUTPUT_FOLDER: starts the program's main window with the
 // simulated programmer and saves a PNG of each of its five pages, of the
-// connection dialog and of the transfer dialog while it reads the simulated
-// pager. scripts/screenshots runs it under a virtual display.
+// connection dialog, of the transfer dialog while it reads the simulated
+// pager, and of the Changes window after an edit. scripts/screenshots runs it under a virtual display.
 //
 // Only start_program() below knows the program's own classes; everything
 // else drives the windows as a user would, through Qt and the objectNames
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFont>
 #include <QImageWriter>
+#include <QTableWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStyleFactory>
@@ -206,6 +207,17 @@ void plan(Tour& tour, QWidget* window) {
     tour.add("the end of the read", [] {
         answer_message_box();
         return !shown_window("Form2");
+    });
+    // An edit after the read, and the Changes window that lists it.
+    tour.add("an edit", [window] {
+        window->findChild<QAbstractButton*>("chkCtl(31)")->click();
+        window->findChild<QAction*>("mnuChanges")->trigger();
+        return true;
+    });
+    tour.add("the Changes window", [&tour] {
+        QWidget* changes = shown_window("frmChanges");
+        auto* list = changes ? changes->findChild<QTableWidget*>("tblChanges") : nullptr;
+        return list && list->rowCount() > 0 && tour.save(changes, "window-changes");
     });
 }
 

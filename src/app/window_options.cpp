@@ -76,7 +76,9 @@ WindowOptions parse_window_options(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         o.action = WindowOptions::Action::Help;
-        o.text = parser.helpText().replace("<executable_name>", "vx420");
+        o.text = parser.helpText().replace("<executable_name>", "vx420") +
+                 "\nWith a command (ports, info, read, write, verify, show, diff, export, import,\n"
+                 "fields) vx420 works without a window; 'vx420 help' describes them.\n";
         return o;
     }
     if (parser.isSet(version)) {

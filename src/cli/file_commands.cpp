@@ -56,7 +56,7 @@ int show(Invocation& in) {
     std::vector<const Field*> by_name;
     for (const Field& f : field_catalogue()) by_name.push_back(&f);
     std::sort(by_name.begin(), by_name.end(),
-              [](const Field* a, const Field* b) { return a->name < b->name; });
+              [](const Field* a, const Field* b) { return name_order(a->name, b->name); });
     const int w = name_width();
     for (const Field* f : by_name)
         t.out(QString::fromStdString(f->name).leftJustified(w) + "  " +

@@ -24,6 +24,21 @@ TEST(FieldCatalogue, NamesAreUniqueLowerCaseAndDotted) {
     EXPECT_EQ(find_field("no.such.field"), nullptr);
 }
 
+TEST(FieldCatalogue, NamesOrderAsPeopleCount) {
+    const std::vector<std::pair<std::string, std::string>> before = {
+        {"alerts.mail_drop.2.length", "alerts.mail_drop.10.enabled"},
+        {"capcode.1.address", "capcode.1.enabled"},
+        {"capcode.9", "capcode.09x"},
+        {"capcode", "capcode.1"},
+        {"a.02", "a.3"},
+    };
+    for (const auto& [a, b] : before) {
+        EXPECT_TRUE(name_order(a, b)) << a << " before " << b;
+        EXPECT_FALSE(name_order(b, a)) << b << " after " << a;
+    }
+    EXPECT_FALSE(name_order("alerts.volume", "alerts.volume"));
+}
+
 TEST(FieldCatalogue, EveryFieldLiesInsideTheImageAndNoBitIsClaimedTwice) {
     // Records and blocks claim as many bytes as their lengths say: the
     // start image, and one whose lengths are all at their largest.

@@ -437,6 +437,32 @@ const Field* find_field(std::string_view name) {
     return nullptr;
 }
 
+bool name_order(std::string_view a, std::string_view b) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // A run of digits compares by its value: by length without
+            // leading zeros, then digit by digit.
+            size_t ie = i, je = j;
+            while (ie < a.size() && digit(a[ie])) ++ie;
+            while (je < b.size() && digit(b[je])) ++je;
+            auto trim = [&](std::string_view s, size_t from, size_t to) {
+                while (from + 1 < to && s[from] == '0') ++from;
+                return s.substr(from, to - from);
+            };
+            const auto x = trim(a, i, ie), y = trim(b, j, je);
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (x != y) return x < y;
+            i = ie, j = je;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i, ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 const Field* field_of_control(std::string_view control) {
     for (const Field& f : field_catalogue())
         if (f.tag != TagKind::Other && f.control == control) return &f;

@@ -87,6 +87,8 @@ struct Field {
 const std::vector<Field>& field_catalogue();
 /// A field by its name, or nullptr.
 const Field* find_field(std::string_view name);
+/// Names in the order a person counts: "mail_drop.2" before "mail_drop.10".
+bool name_order(std::string_view a, std::string_view b);
 /// The field a main-window control shows, or nullptr.
 const Field* field_of_control(std::string_view control);
 
