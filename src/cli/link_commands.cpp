@@ -91,10 +91,7 @@ int ports(Invocation& in) {
 
 int info(Invocation& in) {
     LinkSession s(in);
-    if (!s.problem().isEmpty()) {
-        in.context.terminal.err("vx420: " + s.problem() + "\n");
-        return usage_error;
-    }
+    if (!s.usable()) return usage_error;
     auto op = s.begin("firmware");
     const FirmwareResult r = query_firmware(op->link);
     s.end(*op, r, nullptr, {});
@@ -111,10 +108,7 @@ int info(Invocation& in) {
 
 int read(Invocation& in) {
     LinkSession s(in);
-    if (!s.problem().isEmpty()) {
-        in.context.terminal.err("vx420: " + s.problem() + "\n");
-        return usage_error;
-    }
+    if (!s.usable()) return usage_error;
     const Document shown = start_document();
     auto op = s.begin("read");
     const ReadResult r = read_pager(op->link, s.progress(), shown.image);
@@ -135,10 +129,7 @@ int write(Invocation& in) {
     std::optional<Document> doc = open_document(in, in.args[0]);
     if (!doc) return file_failed;
     LinkSession s(in);
-    if (!s.problem().isEmpty()) {
-        t.err("vx420: " + s.problem() + "\n");
-        return usage_error;
-    }
+    if (!s.usable()) return usage_error;
     // The pager shows its own national characters; the backups and the log
     // keep the typed ones.
     const ConfigImage typed = doc->image;
@@ -188,10 +179,7 @@ int verify(Invocation& in) {
     std::optional<Document> doc = open_document(in, in.args[0]);
     if (!doc) return file_failed;
     LinkSession s(in);
-    if (!s.problem().isEmpty()) {
-        t.err("vx420: " + s.problem() + "\n");
-        return usage_error;
-    }
+    if (!s.usable()) return usage_error;
     const ConfigImage file = doc->image;
     to_pager_charset(doc->image);
     auto op = s.begin("verify");

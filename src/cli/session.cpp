@@ -55,6 +55,12 @@ LinkSession::LinkSession(Invocation& in)
         folder_ = std::make_unique<DataFolder>(in.context.data_path);
 }
 
+bool LinkSession::usable() const {
+    if (problem_.isEmpty()) return true;
+    in_.context.terminal.err("vx420: " + problem_ + "\n");
+    return false;
+}
+
 std::unique_ptr<LinkSession::Operation> LinkSession::begin(const QString& operation) {
     return std::make_unique<Operation>(folder_.get(), operation, in_.port, messages_,
                                        ports_->port(in_.port), state_, in_.context.pump);

@@ -29,8 +29,9 @@ void tell(Terminal& t, const std::vector<Notice>& notices);
 class LinkSession {
 public:
     explicit LinkSession(Invocation& in);
-    /// Empty when the port is usable; else why not (SIM without --simulator).
-    QString problem() const { return problem_; }
+    /// Whether the port is usable; when not (SIM without --simulator), says
+    /// why on standard error.
+    bool usable() const;
     TerminalProgress& progress() { return progress_; }
 
     /// One operation: its record, and the link that tells the user through it.
