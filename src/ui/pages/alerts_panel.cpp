@@ -25,8 +25,9 @@ constexpr int relay_time_max_length = 4;
 constexpr int password_max_length = 4;
 }  // namespace
 
-AlertsPanel::AlertsPanel(Form1& form) : QObject(&form), form_(form) {
-    connect(form.ctl<QPushButton>("cmdAlert"), &QPushButton::clicked, this,
+AlertsPanel::AlertsPanel(Form1& form, const AlertsControls& controls)
+    : QObject(&form), form_(form), c_(controls) {
+    connect(c_.cmdAlert, &QPushButton::clicked, this,
             [this] { open_alert_lengths(); });
     connect_battery();
     connect_contrast();
@@ -51,7 +52,7 @@ void AlertsPanel::refuse(QLineEdit* box, const char* message, void (AlertsPanel:
 
 void AlertsPanel::connect_battery() {
     for (int i = 0; i < 3; ++i) {
-        connect(form_.ctl<QComboBox>(indexed("cboBatLev", i)), &QComboBox::currentIndexChanged,
+        connect(c_.cboBatLev[size_t(i)], &QComboBox::currentIndexChanged,
                 this, [this, i](int index) {
                     if (index < 0) return;
                     ConfigImage& image = form_.image();
@@ -62,7 +63,7 @@ void AlertsPanel::connect_battery() {
                         form_.messages().show(msg_battery_order, MsgIcon::Error);
                 });
     }
-    connect(form_.ctl<QCheckBox>("chkRchrg"), &QCheckBox::toggled, this, [this](bool on) {
+    connect(c_.chkRchrg, &QCheckBox::toggled, this, [this](bool on) {
         store_rechargeable(form_.image(), on);
         enable_battery_levels(on);
     });
@@ -70,39 +71,39 @@ void AlertsPanel::connect_battery() {
 
 void AlertsPanel::enable_battery_levels(bool on) {
     for (int i = 0; i < 3; ++i) {
-        form_.control(indexed("cboBatLev", i))->setEnabled(on);
-        form_.control(indexed("lblBatLev", i))->setEnabled(on);
+        c_.cboBatLev[size_t(i)]->setEnabled(on);
+        c_.lblBatLev[size_t(i)]->setEnabled(on);
     }
 }
 
 void AlertsPanel::read_BatLev() {
     for (int i = 0; i < 3; ++i)
         if (auto index = battery_level_index(form_.image()[battery_level_address + i]))
-            form_.ctl<QComboBox>(indexed("cboBatLev", i))->setCurrentIndex(*index);
+            c_.cboBatLev[size_t(i)]->setCurrentIndex(*index);
 }
 
 // Screen contrast -------------------------------------------------------------
 
 void AlertsPanel::connect_contrast() {
-    auto* slider = form_.ctl<EBSlider>("Slider1");
+    EBSlider* slider = c_.Slider1;
     connect(slider, &EBSlider::Changed, this, [this, slider] {
         const int v = slider->Value();
         form_.image()[contrast_address] = static_cast<uint8_t>(v);
         // The word "Screen" previews the contrast: darker for a higher value.
         show_contrast_grey(contrast_grey(v));
-        form_.ctl<QLabel>("lblValue")->setText(QString::number(v));
+        c_.lblValue->setText(QString::number(v));
         form_.pump().process_events();
     });
 }
 
 void AlertsPanel::show_contrast_grey(int grey) {
-    form_.control("lblContrast")->setStyleSheet(QString("color: rgb(%1, %1, %1);").arg(grey));
+    c_.lblContrast->setStyleSheet(QString("color: rgb(%1, %1, %1);").arg(grey));
 }
 
 // Relay time ------------------------------------------------------------------
 
 void AlertsPanel::connect_relay_time() {
-    auto* box = form_.ctl<QLineEdit>("txtRlyTM");
+    QLineEdit* box = c_.txtRlyTM;
     select_all_on_focus(box);
     park_on_enter(form_, box);
     events::on_lost_focus(box, [this, box] {
@@ -121,14 +122,14 @@ void AlertsPanel::connect_relay_time() {
 void AlertsPanel::read_RlyTM() {
     // A count beyond 9999 seconds (erased memory) shows whole, so that
     // leaving the box refuses it rather than storing its first four digits.
-    show_stored_text(form_.ctl<QLineEdit>("txtRlyTM"),
+    show_stored_text(c_.txtRlyTM,
                      QString::fromStdString(relay_time_text(form_.image())), relay_time_max_length);
 }
 
 // Pager password --------------------------------------------------------------
 
 void AlertsPanel::connect_password() {
-    auto* box = form_.ctl<QLineEdit>("txtPass");
+    QLineEdit* box = c_.txtPass;
     events::on_got_focus(box, [box] {
         box->clear();
         box->setMaxLength(password_max_length);  // after an erased password was shown
@@ -145,22 +146,22 @@ void AlertsPanel::connect_password() {
 }
 
 void AlertsPanel::read_pass() {
-    show_stored_text(form_.ctl<QLineEdit>("txtPass"),
+    show_stored_text(c_.txtPass,
                      QString::fromStdString(password_text(form_.image())), password_max_length);
 }
 
 // Lockout, out of service, tone -----------------------------------------------
 
 void AlertsPanel::connect_lists() {
-    connect(form_.ctl<QComboBox>("cboSLC"), &QComboBox::currentIndexChanged, this,
+    connect(c_.cboSLC, &QComboBox::currentIndexChanged, this,
             [this](int index) {
                 if (index >= 0) apply_sequential_lockout(form_.image(), index);
             });
-    connect(form_.ctl<QComboBox>("cboORC"), &QComboBox::currentIndexChanged, this,
+    connect(c_.cboORC, &QComboBox::currentIndexChanged, this,
             [this](int index) {
                 if (index >= 0) apply_out_of_service(form_.image(), index);
             });
-    connect(form_.ctl<QComboBox>("cboTone"), &QComboBox::currentIndexChanged, this,
+    connect(c_.cboTone, &QComboBox::currentIndexChanged, this,
             [this](int index) {
                 if (index >= 0) form_.image()[tone_address] = tone_codes.at(index);
             });
@@ -168,14 +169,14 @@ void AlertsPanel::connect_lists() {
 
 void AlertsPanel::read_SetAlarm() {
     if (auto index = tone_index(form_.image()[tone_address]))
-        form_.ctl<QComboBox>("cboTone")->setCurrentIndex(*index);
+        c_.cboTone->setCurrentIndex(*index);
 }
 
 // Pager menu ------------------------------------------------------------------
 
 void AlertsPanel::connect_menu() {
     for (int k = 0; k < menu_items; ++k)
-        connect(form_.ctl<QCheckBox>(indexed("chkMenu", k)), &QCheckBox::toggled, this,
+        connect(c_.chkMenu[size_t(k)], &QCheckBox::toggled, this,
                 [this] { menu_clicked(); });
 }
 
@@ -183,17 +184,17 @@ void AlertsPanel::menu_clicked() {
     if (form_.state().loading_controls) return;
     std::array<bool, menu_items> off{};
     for (int k = 0; k < menu_items; ++k)
-        off[k] = form_.ctl<QCheckBox>(indexed("chkMenu", k))->isChecked();
+        off[size_t(k)] = c_.chkMenu[size_t(k)]->isChecked();
     pack_menu_items(form_.image(), off);
     // The tone list is offered only while "Set Alert Off" is ticked;
     // otherwise the pager goes back to the first tone.
     const bool alert_off = off[6];
-    form_.control("cboTone")->setVisible(alert_off);
-    form_.control("Label_cboTone")->setVisible(alert_off);
+    c_.cboTone->setVisible(alert_off);
+    c_.Label_cboTone->setVisible(alert_off);
     if (alert_off) return;
     // "Tone 1" and its code, also when the list shows it already over a
     // code no entry carries (then selecting it would store nothing).
-    auto* tone = form_.ctl<QComboBox>("cboTone");
+    QComboBox* tone = c_.cboTone;
     if (tone->currentIndex() == 0)
         form_.image()[tone_address] = tone_codes[0];
     else
@@ -206,14 +207,13 @@ void AlertsPanel::read_Alert() {
     const ConfigImage& image = form_.image();
     auto show = [this](int j, const std::optional<std::string>& text) {
         if (text)
-            form_.ctl<QLabel>(indexed("lblLength", j))->setText(QString::fromStdString(*text));
+            c_.lblLength[size_t(j)]->setText(QString::fromStdString(*text));
     };
     show(0, personal_alert_status(image[personal_alert_address]));
     for (int m = 1; m <= mail_drops; ++m) show(m, mail_alert_status(image, m));
     // Memory in kilobytes; mail drop 15 has no memory byte and keeps "02".
     auto memory = [this](int j, uint8_t byte) {
-        form_.ctl<QLabel>(indexed("lblMemory", j))
-            ->setText(QString::fromStdString(memory_kb_text(byte)));
+        c_.lblMemory[size_t(j)]->setText(QString::fromStdString(memory_kb_text(byte)));
     };
     memory(0, image[personal_memory_address]);
     for (int m = 1; m <= 14; ++m) memory(m, image[mail_drop_memory_address(m)]);

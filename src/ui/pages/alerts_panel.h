@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "ui/pages/page_controls.h"
+
 class QLineEdit;
 
 namespace vx {
@@ -14,7 +16,7 @@ class Form1;
 class AlertsPanel : public QObject {
     Q_OBJECT
 public:
-    explicit AlertsPanel(Form1& form);
+    AlertsPanel(Form1& form, const AlertsControls& controls);
 
     void read_pass();
     void read_BatLev();
@@ -42,6 +44,7 @@ private:
     void menu_clicked();
 
     Form1& form_;
+    const AlertsControls c_;
 };
 
 }  // namespace vx

@@ -17,53 +17,50 @@ namespace {
 
 // Fills the eight boxes of one summary row kind.
 template <class Row>
-void show_rows(Form1& form, const char* name, Row row) {
+void show_rows(const ConfigImage& image, const std::array<QLineEdit*, capcode_slots>& boxes,
+               Row row) {
     for (int c = 0; c < capcode_slots; ++c)
-        form.ctl<QLineEdit>(indexed(name, c))
-            ->setText(QString::fromStdString(row(form.image(), c)));
+        boxes[size_t(c)]->setText(QString::fromStdString(row(image, c)));
 }
 
 }  // namespace
 
-CapcodePanel::CapcodePanel(Form1& form) : QObject(&form), form_(form) {
+CapcodePanel::CapcodePanel(Form1& form, const CapcodeControls& controls)
+    : QObject(&form), form_(form), c_(controls) {
+    static_assert(CapcodeControls::count == capcode_slots);
     for (int c = 0; c < capcode_slots; ++c) {
-        QLineEdit* box = txtAddr(c);
+        QLineEdit* box = c_.txtAddr[size_t(c)];
         // A box being typed into starts empty; the stored capcode stays
         // until a key is released.
         events::on_got_focus(box, [box] { box->clear(); });
         park_on_enter(form, box);
         events::on_key_up(box, [this, c](QKeyEvent&) { entry_key_up(c); });
         events::on_lost_focus(box, [this] { read_capcode(); });
-        connect(form.ctl<QPushButton>(indexed("cmdFunc", c)), &QPushButton::clicked, this,
+        connect(c_.cmdFunc[size_t(c)], &QPushButton::clicked, this,
                 [this, c] { open_function_bits(c); });
         // The rows are views, not entries: a type byte outside the lists
         // shows as two digits and must not be cut off.
-        for (const char* row : {"tlblType", "tlblDisp", "tlblPri", "tlblRly"})
-            form.ctl<QLineEdit>(indexed(row, c))->setMaxLength(32767);
+        for (const auto* row : {&c_.tlblType, &c_.tlblDisp, &c_.tlblPri, &c_.tlblRly})
+            (*row)[size_t(c)]->setMaxLength(32767);
     }
-    const char* autos[] = {"optAuto1", "optAuto2"};
     for (int i = 0; i < 2; ++i)
-        connect(form.ctl<QCheckBox>(autos[i]), &QCheckBox::toggled, this,
-                [this, i](bool on) { auto_increase_[i] = on; });
-}
-
-QLineEdit* CapcodePanel::txtAddr(int slot) const {
-    return form_.ctl<QLineEdit>(indexed("txtAddr", slot));
+        connect(c_.optAuto[size_t(i)], &QCheckBox::toggled, this,
+                [this, i](bool on) { auto_increase_[size_t(i)] = on; });
 }
 
 void CapcodePanel::read_capcode() {
     for (int c = 0; c < capcode_slots; ++c)
-        txtAddr(c)->setText(
+        c_.txtAddr[size_t(c)]->setText(
             QString::fromStdString(capcode_text(capcode_in_slot(form_.image(), c))));
 }
 
-void CapcodePanel::read_Disp() { show_rows(form_, "tlblDisp", display_row); }
-void CapcodePanel::read_Type() { show_rows(form_, "tlblType", type_row); }
-void CapcodePanel::read_Pri() { show_rows(form_, "tlblPri", priority_row); }
-void CapcodePanel::read_Rly() { show_rows(form_, "tlblRly", relay_row); }
+void CapcodePanel::read_Disp() { show_rows(form_.image(), c_.tlblDisp, display_row); }
+void CapcodePanel::read_Type() { show_rows(form_.image(), c_.tlblType, type_row); }
+void CapcodePanel::read_Pri() { show_rows(form_.image(), c_.tlblPri, priority_row); }
+void CapcodePanel::read_Rly() { show_rows(form_.image(), c_.tlblRly, relay_row); }
 
 void CapcodePanel::entry_key_up(int slot) {
-    QLineEdit* box = txtAddr(slot);
+    QLineEdit* box = c_.txtAddr[size_t(slot)];
     const EntryCheck check = check_capcode_entry(box->text().toStdString());
     if (check.is_empty()) return;
     if (check.is_refused()) {
@@ -77,7 +74,7 @@ void CapcodePanel::entry_key_up(int slot) {
 }
 
 void CapcodePanel::set_capcode(int index) {
-    txtAddr(index)->setText(QString::number(capcode_in_slot(form_.image(), index) + 1));
+    c_.txtAddr[size_t(index)]->setText(QString::number(capcode_in_slot(form_.image(), index) + 1));
     entry_key_up(index);
     read_capcode();
 }

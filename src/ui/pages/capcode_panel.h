@@ -5,6 +5,8 @@
 #include <QObject>
 #include <array>
 
+#include "ui/pages/page_controls.h"
+
 class QLineEdit;
 
 namespace vx {
@@ -14,7 +16,7 @@ class Form1;
 class CapcodePanel : public QObject {
     Q_OBJECT
 public:
-    explicit CapcodePanel(Form1& form);
+    CapcodePanel(Form1& form, const CapcodeControls& controls);
 
     void read_capcode();
     void read_Disp();
@@ -32,11 +34,11 @@ public:
     int func_capcode() const { return func_capcode_; }
 
 private:
-    QLineEdit* txtAddr(int slot) const;
     /// The check and store that runs at every key release in txtAddr(slot).
     void entry_key_up(int slot);
 
     Form1& form_;
+    const CapcodeControls c_;
     int func_capcode_ = 0;
     std::array<bool, 2> auto_increase_{};
 };

@@ -7,24 +7,26 @@ namespace vx {
 
 namespace {
 
-void build_frequency_frame(PageBuilder& page) {
+void build_frequency_frame(PageBuilder& page, FrequencyControls& out) {
     auto* f = page.frame(frames::frequency, "Frequency", {8, 6, 330, 214});
     PageBuilder b = page.in(f);
     const QString range_tip =
         "You can select the range of frequency and all settings will load default value.";
     b.label("Label11(0)", "Range Of Frequency", {10, 28, 156, 20}, range_tip);
-    b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"}, {170, 26, 150, 24});
+    out.cboDft = b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"}, {170, 26, 150, 24});
     b.label("Label11(2)", "Frequency Of Pager", {10, 58, 156, 20},
             "The frequency on which the pager operates. ");
-    b.edit("txtFreq", "1530000", 7, {170, 56, 90, 24});
+    out.txtFreq = b.edit("txtFreq", "1530000", 7, {170, 56, 90, 24});
     b.label("Label20(1)", "00Hz", {263, 58, 50, 20});
     b.bound_controls(frames::frequency);
-    for (const char* name : {"Label11(1)", "Label11(3)"})
-        f->findChild<QLabel*>(name)->setToolTip(range_tip);
-    b.button("Command1", "Link", {170, 160, 150, 32});
+    for (const char* name : {"Label11(1)", "Label11(3)"}) b.bound<QLabel>(name)->setToolTip(range_tip);
+    out.cboCtl1 = b.bound<QComboBox>("cboCtl(1)");
+    out.bandwidth_only[0] = out.cboCtl1;
+    out.bandwidth_only[1] = b.bound<QLabel>("Label11(3)");
+    out.Command1 = b.button("Command1", "Link", {170, 160, 150, 32});
 }
 
-void build_pll_panel(PageBuilder& page, Form1& form) {
+void build_pll_panel(PageBuilder& page, Form1& form, FrequencyControls& out) {
     auto* panel = form.add<QFrame>(page.parent(), "picPLL", {8, 226, 330, 142});
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PageBuilder b = page.in(panel);
@@ -33,19 +35,25 @@ void build_pll_panel(PageBuilder& page, Form1& form) {
         const char* name;
         const char* text;
         int x, y;
+        QLabel** shown;
     };
-    const Row rows[] = {{"BFreq:", "lblBfreq", "", 8, 10},     {"PLL-N:", "lblPLLN", "", 8, 44},
-                        {"PLL-R:", "lblPLLR", "", 8, 78},      {"Incd:", "lblINCD", "", 172, 10},
-                        {"Channel:", "lblCHANNEL", "", 172, 44}, {"Frame:", "lblFrame", "0000", 172, 78}};
+    QLabel* frame_label = nullptr;  // "Frame:" is never written
+    const Row rows[] = {{"BFreq:", "lblBfreq", "", 8, 10, &out.lblBfreq},
+                        {"PLL-N:", "lblPLLN", "", 8, 44, &out.lblPLLN},
+                        {"PLL-R:", "lblPLLR", "", 8, 78, &out.lblPLLR},
+                        {"Incd:", "lblINCD", "", 172, 10, &out.lblINCD},
+                        {"Channel:", "lblCHANNEL", "", 172, 44, &out.lblCHANNEL},
+                        {"Frame:", "lblFrame", "0000", 172, 78, &frame_label}};
     for (const Row& r : rows) {
         b.label(QString("Label_") + r.name, r.caption, {r.x, r.y + 2, 58, 20});
-        b.value(r.name, r.text, {r.x + 60, r.y, 88, 22});
+        *r.shown = b.value(r.name, r.text, {r.x + 60, r.y, 88, 22});
     }
     // The channel list shows only in channel mode on the lowest range.
-    b.combo("cboChannel", {"5KHz", "6.25KHz", "Auto"}, {90, 110, 88, 24})->setVisible(false);
+    out.cboChannel = b.combo("cboChannel", {"5KHz", "6.25KHz", "Auto"}, {90, 110, 88, 24});
+    out.cboChannel->setVisible(false);
 }
 
-void build_capcode_frame(PageBuilder& page, Form1& form) {
+void build_capcode_frame(PageBuilder& page, Form1& form, CapcodeControls& out) {
     auto* f = page.frame(frames::capcodes, "Capcode( Decimal Address )", {346, 6, 638, 400});
     PageBuilder b = page.in(f);
     const char* ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
@@ -57,7 +65,7 @@ void build_capcode_frame(PageBuilder& page, Form1& form) {
                         .arg(ordinals[c])
                   : QString();
         b.label("Label10(" + i + ")", QString("Cap #%1").arg(c + 1), {10, y + 2, 52, 20}, tip);
-        b.edit("txtAddr(" + i + ")", "", 7, {62, y - 1, 78, 26});
+        out.txtAddr[size_t(c)] = b.edit("txtAddr(" + i + ")", "", 7, {62, y - 1, 78, 26});
         auto* fun = form.add<QFrame>(f, "picFunBit(" + i + ")", {196, y - 10, 432, 42});
         fun->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
         PageBuilder fb = b.in(fun);
@@ -65,18 +73,21 @@ void build_capcode_frame(PageBuilder& page, Form1& form) {
             const char* caption;
             const char* name;
             const char* tip;
+            std::array<QLineEdit*, CapcodeControls::count>& row;
         };
         const Box boxes[] = {
             {"Type:", "tlblType",
              "Function Bit( A B C D ) Message Type:  P = Personal,  1 = Mail Drop 1, ...... , F = "
-             "Mail Drop 15, G = Group"},
+             "Mail Drop 15, G = Group",
+             out.tlblType},
             {"Disp:", "tlblDisp",
              "Function Bit( A B C D ) Message Display:  N=standard Numeric,  P=PRC Numeric,  "
-             "A=Alpha-numeric,  I= Ideo-graphic,  - =Disable"},
+             "A=Alpha-numeric,  I= Ideo-graphic,  - =Disable",
+             out.tlblDisp},
             {"Priority:", "tlblPri",
-             "Function Bit( A B C D ) Priority Alert Control:  V=Enable,  - =Disable"},
+             "Function Bit( A B C D ) Priority Alert Control:  V=Enable,  - =Disable", out.tlblPri},
             {"Rly:", "tlblRly",
-             "Function Bit( A B C D ) Relay Output  Control:  V=Enable,  - =Disable"},
+             "Function Bit( A B C D ) Relay Output  Control:  V=Enable,  - =Disable", out.tlblRly},
         };
         // Caption and box of each summary, then the button.
         const int caption_x[] = {4, 88, 170, 272}, caption_w[] = {38, 36, 56, 28};
@@ -87,24 +98,25 @@ void build_capcode_frame(PageBuilder& page, Form1& form) {
                                 {caption_x[k] + caption_w[k], 8, 40, 24});
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
+            boxes[k].row[size_t(c)] = box;
         }
-        fb.button("cmdFunc(" + i + ")", "Fun. Bit", {346, 7, 80, 28},
-                  "Click to set function bit( A B C D ) message control.");
+        out.cmdFunc[size_t(c)] = fb.button("cmdFunc(" + i + ")", "Fun. Bit", {346, 7, 80, 28},
+                                           "Click to set function bit( A B C D ) message control.");
     }
     b.bound_controls(frames::capcodes);
 }
 
-void build_auto_frame(PageBuilder& page) {
+void build_auto_frame(PageBuilder& page, CapcodeControls& out) {
     auto* f = page.frame(frames::auto_increase, "Auto Increase 1 After Write", {8, 374, 330, 76});
     PageBuilder b = page.in(f);
-    b.check("optAuto1", "1st Capcode Auto Increase", {12, 24, 300, 22},
-            "1st capcode always increments by one after writed");
-    b.check("optAuto2", "2nd Capcode Auto Increase", {12, 48, 300, 22},
-            "2nd capcode always increments by one after writed")
-        ->setVisible(false);
+    out.optAuto[0] = b.check("optAuto1", "1st Capcode Auto Increase", {12, 24, 300, 22},
+                             "1st capcode always increments by one after writed");
+    out.optAuto[1] = b.check("optAuto2", "2nd Capcode Auto Increase", {12, 48, 300, 22},
+                             "2nd capcode always increments by one after writed");
+    out.optAuto[1]->setVisible(false);
 }
 
-void build_status_panel(PageBuilder& page) {
+void build_status_panel(PageBuilder& page, AlertsControls& out) {
     auto* f = page.frame(frames::message_status,
                          "Message Type Status( PG:Personal && Group     M:Mail Drop )",
                          {8, 456, 976, 112});
@@ -120,21 +132,22 @@ void build_status_panel(PageBuilder& page) {
             b.label(QString("lblMail(%1)").arg(j - 1), QString("M") + digits[j - 1],
                     {x, 26, 40, 20})
                 ->setAlignment(Qt::AlignCenter);
-        b.value(QString("lblLength(%1)").arg(j), "", {x, 50, 40, 22});
-        b.value(QString("lblMemory(%1)").arg(j), j == 15 ? "02" : "", {x, 78, 40, 22});
+        out.lblLength[size_t(j)] = b.value(QString("lblLength(%1)").arg(j), "", {x, 50, 40, 22});
+        out.lblMemory[size_t(j)] =
+            b.value(QString("lblMemory(%1)").arg(j), j == 15 ? "02" : "", {x, 78, 40, 22});
     }
-    b.button("cmdAlert", "Alert Length Select", {830, 50, 136, 46});
+    out.cmdAlert = b.button("cmdAlert", "Alert Length Select", {830, 50, 136, 46});
 }
 
 }  // namespace
 
-void build_codes_page(Form1& form, QWidget* page) {
+void build_codes_page(Form1& form, QWidget* page, PageControls& out) {
     PageBuilder b(form, page);
-    build_frequency_frame(b);
-    build_pll_panel(b, form);
-    build_auto_frame(b);
-    build_capcode_frame(b, form);
-    build_status_panel(b);
+    build_frequency_frame(b, out.frequency);
+    build_pll_panel(b, form, out.frequency);
+    build_auto_frame(b, out.capcodes);
+    build_capcode_frame(b, form, out.capcodes);
+    build_status_panel(b, out.alerts);
 }
 
 }  // namespace vx

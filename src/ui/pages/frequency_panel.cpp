@@ -18,13 +18,14 @@ namespace {
 constexpr int freq_max_length = 7;
 }  // namespace
 
-FrequencyPanel::FrequencyPanel(Form1& form) : QObject(&form), form_(form) {
-    connect(form.ctl<QComboBox>("cboDft"), &QComboBox::currentIndexChanged, this,
+FrequencyPanel::FrequencyPanel(Form1& form, const FrequencyControls& controls)
+    : QObject(&form), form_(form), c_(controls) {
+    connect(c_.cboDft, &QComboBox::currentIndexChanged, this,
             [this](int index) { on_range_chosen(index); });
-    connect(form.ctl<QComboBox>("cboChannel"), &QComboBox::currentIndexChanged, this,
+    connect(c_.cboChannel, &QComboBox::currentIndexChanged, this,
             [this](int index) { on_channel_chosen(index); });
 
-    auto* box = form.ctl<QLineEdit>("txtFreq");
+    QLineEdit* box = c_.txtFreq;
     select_all_on_focus(box);
     events::on_key_press(box, [this](QKeyEvent& e) {
         form_.state().entry_rejected = false;
@@ -45,10 +46,10 @@ void FrequencyPanel::on_range_chosen(int index) {
     }
     if (index < 0) return;
     if (s.doc.mode == BandMode::Channel) {
-        form_.control("cboChannel")->setVisible(index == 0);
+        c_.cboChannel->setVisible(index == 0);
         if (index == 0) {
             s.loading_controls = true;
-            form_.ctl<QComboBox>("cboChannel")->setCurrentIndex(0);
+            c_.cboChannel->setCurrentIndex(0);
             s.loading_controls = false;
         }
     }
@@ -61,12 +62,12 @@ void FrequencyPanel::on_range_chosen(int index) {
 void FrequencyPanel::on_channel_chosen(int index) {
     form_.state().doc.channel = channel_choice_from_index(index);
     if (form_.state().loading_controls) return;
-    form_.ctl<QLineEdit>("txtFreq")->setText("1530000");
+    c_.txtFreq->setText("1530000");
     check_entry();
 }
 
 void FrequencyPanel::on_key_up() {
-    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    QLineEdit* box = c_.txtFreq;
     const QString text = box->text();
     if (text.isEmpty() || parse_number(text.toStdString())) return;
     form_.messages().show(not_a_number_message, MsgIcon::Warning);
@@ -77,7 +78,7 @@ void FrequencyPanel::on_key_up() {
 void FrequencyPanel::check_entry() {
     AppState& s = form_.state();
     if (s.doc.range < 0) return;  // no range chosen yet: nothing to check against
-    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    QLineEdit* box = c_.txtFreq;
     const std::string text = box->text().toStdString();
     read_BaseFreq();
     const FrequencyEntry entry{text, s.doc.range, s.doc.mode == BandMode::Bandwidth,
@@ -113,7 +114,7 @@ void FrequencyPanel::read_BaseFreq() {
 }
 
 void FrequencyPanel::read_freq() {
-    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    QLineEdit* box = c_.txtFreq;
     const QString text = QString::fromStdString(stored_frequency_text(form_.image()));
     box->clear();
     show_stored_text(box, text, freq_max_length);
@@ -125,53 +126,51 @@ void FrequencyPanel::read_pll() {
     const ConfigImage& image = form_.image();
     read_BaseFreq();
     const PllTexts t = pll_texts(image);
-    form_.ctl<QLabel>("lblBfreq")->setText(QString::fromStdString(t.bfreq));
-    form_.ctl<QLabel>("lblINCD")->setText(QString::fromStdString(t.incd));
-    form_.ctl<QLabel>("lblPLLR")->setText(QString::fromStdString(t.pllr));
-    form_.ctl<QLabel>("lblCHANNEL")->setText(QString::fromStdString(t.channel));
+    c_.lblBfreq->setText(QString::fromStdString(t.bfreq));
+    c_.lblINCD->setText(QString::fromStdString(t.incd));
+    c_.lblPLLR->setText(QString::fromStdString(t.pllr));
+    c_.lblCHANNEL->setText(QString::fromStdString(t.channel));
 
     // The channel list belongs to channel mode on the lowest range; a loaded
     // image tells which of its entries made the stored spacing.
     const bool channel_list = s.doc.mode == BandMode::Channel && s.doc.range == 0;
     s.loading_controls = true;
-    auto* channel = form_.ctl<QComboBox>("cboChannel");
+    QComboBox* channel = c_.cboChannel;
     if (channel_list && s.loading_image)
         channel->setCurrentIndex(channel_index_for_spacing(stored_spacing_hz(image)));
     channel->setVisible(channel_list);
     s.loading_controls = false;
 
-    form_.ctl<QLabel>("lblPLLN")->setText(QString::fromStdString(t.plln));
+    c_.lblPLLN->setText(QString::fromStdString(t.plln));
 }
 
 void FrequencyPanel::ResetFreq() {
-    auto* box = form_.ctl<QLineEdit>("txtFreq");
+    QLineEdit* box = c_.txtFreq;
     box->setText(box->text());
     check_entry();
 }
 
 void FrequencyPanel::apply_bandwidth_mode(BandMode mode) {
     form_.state().doc.mode = mode;
-    for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
-        form_.control(name)->setVisible(mode == BandMode::Bandwidth);
+    for (QWidget* w : c_.bandwidth_only) w->setVisible(mode == BandMode::Bandwidth);
     // Loading a table records nothing of the mode in 0xD8B bit 1.
     apply_mode_bytes(form_.image(), mode == BandMode::Bandwidth, false);
     select_wide_band(mode);
 }
 
 void FrequencyPanel::show_mode(BandMode mode) {
-    for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
-        form_.control(name)->setVisible(mode == BandMode::Bandwidth);
+    for (QWidget* w : c_.bandwidth_only) w->setVisible(mode == BandMode::Bandwidth);
     select_wide_band(mode);
 }
 
 void FrequencyPanel::select_wide_band(BandMode mode) {
     // Channel mode has no narrow band: "WB" (its handler stores bit 3 = 0 too).
-    if (mode == BandMode::Channel) form_.ctl<QComboBox>("cboCtl(1)")->setCurrentIndex(0);
+    if (mode == BandMode::Channel) c_.cboCtl1->setCurrentIndex(0);
 }
 
 void FrequencyPanel::entry_refused() {
     form_.state().entry_rejected = true;
-    form_.control("txtFreq")->setFocus(Qt::OtherFocusReason);
+    c_.txtFreq->setFocus(Qt::OtherFocusReason);
 }
 
 void FrequencyPanel::select_range_from_image() {
@@ -179,9 +178,9 @@ void FrequencyPanel::select_range_from_image() {
     const int index = range_index_of_image(form_.image());
     if (index < 0) return;
     s.loading_controls = true;
-    form_.ctl<QComboBox>("cboDft")->setCurrentIndex(index);
+    c_.cboDft->setCurrentIndex(index);
     s.loading_controls = false;
-    form_.control("chkCtl(3)")->setVisible(true);
+    c_.chkCtl3->setVisible(true);
 }
 
 }  // namespace vx

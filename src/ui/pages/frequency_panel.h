@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/document.h"
+#include "ui/pages/page_controls.h"
 
 namespace vx {
 
@@ -14,7 +15,7 @@ class Form1;
 class FrequencyPanel : public QObject {
     Q_OBJECT
   public:
-    explicit FrequencyPanel(Form1& form);
+    FrequencyPanel(Form1& form, const FrequencyControls& controls);
 
     /// base_freq_hz from 0x64..0x67.
     void read_BaseFreq();
@@ -51,6 +52,7 @@ class FrequencyPanel : public QObject {
     void on_key_up();
 
     Form1& form_;
+    const FrequencyControls c_;
     int64_t base_freq_hz_ = 0;
 };
 

@@ -63,22 +63,27 @@ QPushButton* PageBuilder::button(const QString& name, const QString& caption, Pl
     return b;
 }
 
-QLineEdit* PageBuilder::prompt(int index, Place p) {
+QLineEdit* PageBuilder::prompt(int index, Place p, PromptControls& out) {
     auto* e = edit(QString("txtPrompt(%1)").arg(index), "", index == 0 ? 14 : 21, p);
+    out.txtPrompt.at(size_t(index)) = e;
     e->setProperty("tag", prompt_tag(index));
     // A fixed-pitch font makes a width of n blanks exact.
     e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return e;
 }
 
-void PageBuilder::align_buttons(int index, int default_index, Place p) {
+void PageBuilder::align_buttons(int index, int default_index, Place p, PromptControls& out) {
     const char* captions[] = {"L", "C", "R", "D"};
     const char* names[] = {"optLeft", "optCenter", "optRight", "optDefault"};
     const char* tips[] = {"Align Left", "Align Center", "Align Right", "Load Default"};
     for (int k = 0; k < (default_index >= 0 ? 4 : 3); ++k) {
         const int i = k == 3 ? default_index : index;
-        button(QString("%1(%2)").arg(names[k]).arg(i), captions[k],
-               {p.x + (p.w + 2) * k, p.y, p.w, p.h}, tips[k]);
+        auto* b = button(QString("%1(%2)").arg(names[k]).arg(i), captions[k],
+                         {p.x + (p.w + 2) * k, p.y, p.w, p.h}, tips[k]);
+        if (k == 3)
+            out.optDefault.at(size_t(i)) = b;
+        else
+            out.align.at(size_t(i)).at(size_t(k)) = b;
     }
 }
 

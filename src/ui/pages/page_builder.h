@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "ui/pages/page_controls.h"
 #include "ui/window/form1.h"
 
 namespace vx {
@@ -34,25 +35,34 @@ public:
     QPushButton* button(const QString& name, const QString& caption, Place p,
                         const QString& tooltip = {});
     /// The prompt field txtPrompt(index) with its tag and fixed-pitch font.
-    QLineEdit* prompt(int index, Place p);
+    QLineEdit* prompt(int index, Place p, PromptControls& out);
     /// The alignment buttons "L", "C", "R" (and "D" when default_index >= 0)
     /// of index, side by side from p.
-    void align_buttons(int index, int default_index, Place p);
+    void align_buttons(int index, int default_index, Place p, PromptControls& out);
     /// The bound controls (chkCtl, cboCtl, chkSource, cboLogo) of this
     /// container, in table order.
     void bound_controls(const QString& container_name);
+    /// A bound control that bound_controls() made in this container, for
+    /// an editor that works with it beyond the generic handlers.
+    template <class T>
+    T* bound(const char* name) const {
+        auto* w = parent_->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+        if (!w) throw std::logic_error(std::string("no bound control ") + name);
+        return w;
+    }
 
 private:
     Form1& form_;
     QWidget* parent_;
 };
 
-/// Page builders, one file each.
-void build_codes_page(Form1& form, QWidget* page);
-void build_status_page(Form1& form, QWidget* page);
-void build_prompts_page(Form1& form, QWidget* page);
-void build_source_page(Form1& form, QWidget* page);
-void build_serial_page(Form1& form, QWidget* page);
+/// Page builders, one file each; each hands the controls it makes to the
+/// editors through `out`.
+void build_codes_page(Form1& form, QWidget* page, PageControls& out);
+void build_status_page(Form1& form, QWidget* page, PageControls& out);
+void build_prompts_page(Form1& form, QWidget* page, PageControls& out);
+void build_source_page(Form1& form, QWidget* page, PageControls& out);
+void build_serial_page(Form1& form, QWidget* page, PageControls& out);
 
 /// The name beside a prompt field: "DELETE --------->".
 QString prompt_label_text(const QString& name);

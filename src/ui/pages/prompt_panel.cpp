@@ -30,14 +30,8 @@ constexpr int large_blanks = 17;
 
 constexpr const char* small_font_tip = " Small Font ( Less than 19 characters ) ";
 
-struct AlignButton {
-    const char* name;
-    Align how;
-};
-constexpr AlignButton align_buttons[] = {
-    {"optLeft", Align::Left}, {"optCenter", Align::Center}, {"optRight", Align::Right}};
-
-QString indexed(const char* name, int index) { return QString("%1(%2)").arg(name).arg(index); }
+// The buttons of a row, left to right.
+constexpr Align align_buttons[] = {Align::Left, Align::Center, Align::Right};
 
 std::vector<std::string> tag_fields(const QWidget* w) {
     return split_tag(w->property("tag").toString().toStdString());
@@ -51,7 +45,8 @@ bool large_font_field(const QWidget* w) {
 
 }  // namespace
 
-PromptPanel::PromptPanel(Form1& form) : QObject(&form), form_(form) {
+PromptPanel::PromptPanel(Form1& form, const PromptControls& controls)
+    : QObject(&form), form_(form), c_(controls) {
     for (int i : prompt_field_indices()) {
         QLineEdit* f = field(i);
         events::on_got_focus(f, [this, i] { got_focus(i); });
@@ -62,23 +57,24 @@ PromptPanel::PromptPanel(Form1& form) : QObject(&form), form_(form) {
             return true;
         });
     }
-    for (const AlignButton& b : align_buttons)
+    for (int k = 0; k < 3; ++k)
         for (int index = 0; index <= 2; ++index)
-            connect(form.ctl<QPushButton>(indexed(b.name, index)), &QPushButton::clicked, this,
-                    [this, index, how = b.how] { align(index, how); });
-    for (int index = 0; index <= 1; ++index)
-        connect(form.ctl<QPushButton>(indexed("optDefault", index)), &QPushButton::clicked, this,
-                [this] { load_default(); });
-    connect(form.ctl<QComboBox>("cboLng"), &QComboBox::currentIndexChanged, this,
+            connect(c_.align[size_t(index)][size_t(k)], &QPushButton::clicked, this,
+                    [this, index, how = align_buttons[k]] { align(index, how); });
+    for (QPushButton* d : c_.optDefault)
+        connect(d, &QPushButton::clicked, this, [this] { load_default(); });
+    connect(c_.cboLng, &QComboBox::currentIndexChanged, this,
             [this](int i) { language_changed(i); });
-    connect(form.ctl<QComboBox>("cboLogo"), &QComboBox::currentIndexChanged, this,
+    connect(c_.cboLogo, &QComboBox::currentIndexChanged, this,
             [this](int i) { logo_font_changed(i); });
-    connect(form.ctl<QComboBox>("cboSource"), &QComboBox::currentIndexChanged, this,
+    connect(c_.cboSource, &QComboBox::currentIndexChanged, this,
             [this](int i) { source_order_changed(i); });
 }
 
 QLineEdit* PromptPanel::field(int index) const {
-    return form_.ctl<QLineEdit>(indexed("txtPrompt", index));
+    QLineEdit* f = c_.txtPrompt.at(size_t(index));
+    if (!f) throw std::out_of_range("no prompt field " + std::to_string(index));
+    return f;
 }
 
 int PromptPanel::record_address(int index) const {
@@ -97,11 +93,11 @@ void PromptPanel::read_SourcePrompt() {
     const ConfigImage& image = form_.image();
     const bool on = source_on_field.get(image) == 1;
     for (int i = 33; i <= 64; ++i) {
-        auto* box = form_.ctl<QCheckBox>(indexed("chkSource", i));
+        QCheckBox* box = c_.chkSource.at(size_t(i));
         box->setEnabled(on);
         field(i)->setEnabled(on && box->isChecked());
     }
-    form_.ctl<QComboBox>("cboSource")->setCurrentIndex(source_prompt_index(image));
+    c_.cboSource->setCurrentIndex(source_prompt_index(image));
 }
 
 void PromptPanel::Set_PromptEd_Width() {
@@ -109,9 +105,9 @@ void PromptPanel::Set_PromptEd_Width() {
         QLineEdit* f = field(i);
         if (large_font_field(f)) continue;
         size_prompt_field(f, false, small_limit, small_blanks);
-        form_.control(indexed("lblPrompt", i))->setToolTip(small_font_tip);
+        c_.lblPrompt.at(size_t(i))->setToolTip(small_font_tip);
     }
-    logo_font_changed(form_.ctl<QComboBox>("cboLogo")->currentIndex());
+    logo_font_changed(c_.cboLogo->currentIndex());
 }
 
 void PromptPanel::start_up_logo() {
@@ -165,7 +161,7 @@ void PromptPanel::align(int button_index, Align how) {
 }
 
 void PromptPanel::load_default() {
-    const int language = std::max(0, form_.ctl<QComboBox>("cboLng")->currentIndex());
+    const int language = std::max(0, c_.cboLng->currentIndex());
     load_default_record(form_.image(), record_address(current_prompt_), language);
     read_prompt();
     field(current_prompt_)->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "core/codings/prompt_record_edit.h"
+#include "ui/pages/page_controls.h"
 
 class QLineEdit;
 
@@ -15,7 +16,7 @@ class Form1;
 class PromptPanel : public QObject {
     Q_OBJECT
 public:
-    explicit PromptPanel(Form1& form);
+    PromptPanel(Form1& form, const PromptControls& controls);
 
     /// Shows every prompt record in its field.
     void read_prompt();
@@ -44,6 +45,7 @@ private:
     void source_order_changed(int list_index);
 
     Form1& form_;
+    const PromptControls c_;
     int current_prompt_ = 0;
     // The field whose GotFocus ran and whose LostFocus has not yet: Qt also
     // sends a focus-out to a field that only held the focus for an instant

@@ -6,10 +6,11 @@
 
 namespace vx {
 
-void build_prompts_page(Form1& form, QWidget* page) {
+void build_prompts_page(Form1& form, QWidget* page, PageControls& out) {
+    PromptControls& p = out.prompts;
     PageBuilder b(form, page);
     b.label("Label_Align", "Align / Default:", {12, 14, 110, 20});
-    b.align_buttons(0, 0, {124, 10, 28, 26});
+    b.align_buttons(0, 0, {124, 10, 28, 26}, p);
     // Measures the width of n blanks in a field's font (hidden).
     b.label("lblEdLen", "", {600, 12, 10, 20})->setVisible(false);
 
@@ -22,9 +23,9 @@ void build_prompts_page(Form1& form, QWidget* page) {
         const int i = fields[n];
         const int column = int(n) / 15, row = int(n) % 15;
         const int x = 12 + 490 * column, y = 50 + 37 * row;
-        b.label(QString("lblPrompt(%1)").arg(i), prompt_label_text(prompt_name(i)),
-                {x, y + 3, 200, 20});
-        b.prompt(i, {x + 206, y, 200, 26});
+        p.lblPrompt[size_t(i)] = b.label(QString("lblPrompt(%1)").arg(i),
+                                         prompt_label_text(prompt_name(i)), {x, y + 3, 200, 20});
+        b.prompt(i, {x + 206, y, 200, 26}, p);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "ui/pages/entry_boxes_ui.h"
@@ -17,17 +18,14 @@ namespace vx {
 
 namespace {
 
-const char* const cap_check_names[] = {"chkHChar", "chkTChar"};
-
-void on_selection(Form1& form, QObject* owner, const char* list, std::function<void(int)> store) {
-    QObject::connect(form.ctl<QComboBox>(list), &QComboBox::currentIndexChanged, owner,
-                     [store](int index) {
-                         if (index >= 0) store(index);
-                     });
+void on_selection(QObject* owner, QComboBox* list, std::function<void(int)> store) {
+    QObject::connect(list, &QComboBox::currentIndexChanged, owner, [store](int index) {
+        if (index >= 0) store(index);
+    });
 }
 
-void on_tick(Form1& form, QObject* owner, const char* box, std::function<void(bool)> handler) {
-    QObject::connect(form.ctl<QCheckBox>(box), &QCheckBox::toggled, owner, handler);
+void on_tick(QObject* owner, QCheckBox* box, std::function<void(bool)> handler) {
+    QObject::connect(box, &QCheckBox::toggled, owner, handler);
 }
 
 // A key that types one hexadecimal digit.
@@ -38,7 +36,8 @@ bool is_hex_key(const QKeyEvent& e) {
 
 }  // namespace
 
-SerialOutPanel::SerialOutPanel(Form1& form) : QObject(&form), form_(form) {
+SerialOutPanel::SerialOutPanel(Form1& form, const SerialOutControls& controls)
+    : QObject(&form), form_(form), c_(controls) {
     connect_line_lists();
     connect_options();
     connect_end_code();
@@ -46,53 +45,49 @@ SerialOutPanel::SerialOutPanel(Form1& form) : QObject(&form), form_(form) {
     connect_caps();
 }
 
-QLineEdit* SerialOutPanel::MEdtHC(int block) const {
-    return form_.ctl<QLineEdit>(indexed("MEdtHC", block));
-}
-
 // Line settings of the pager's serial port -----------------------------------
 
 void SerialOutPanel::connect_line_lists() {
     ConfigImage& image = form_.image();
-    on_selection(form_, this, "cboBaudRate",
+    on_selection(this, c_.cboBaudRate,
                  [&image](int i) { image[baud_code_address] = baud_codes.at(i); });
-    on_selection(form_, this, "cboParity", [&image](int i) { apply_parity(image, i); });
-    on_selection(form_, this, "cboDataBits", [&image](int i) { apply_data_bits(image, i); });
-    on_selection(form_, this, "cboStopBits", [&image](int i) { apply_stop_bits(image, i); });
+    on_selection(this, c_.cboParity, [&image](int i) { apply_parity(image, i); });
+    on_selection(this, c_.cboDataBits, [&image](int i) { apply_data_bits(image, i); });
+    on_selection(this, c_.cboStopBits, [&image](int i) { apply_stop_bits(image, i); });
 }
 
 // What the pager sends before the message, and RTS ----------------------------
 
 void SerialOutPanel::connect_options() {
     ConfigImage& image = form_.image();
-    auto* date = form_.ctl<QCheckBox>("chkDateOut");
-    auto* order = form_.ctl<QComboBox>("cboOptDate");
-    on_tick(form_, this, "chkRTS",
+    QCheckBox* date = c_.chkDateOut;
+    QComboBox* order = c_.cboOptDate;
+    on_tick(this, c_.chkRTS,
             [&image](bool on) { image.set_bits(serial_flags_address, 6, on ? 0 : 1, 1); });
-    on_tick(form_, this, "chkTMBFMsg", [&image, date, order](bool on) {
+    on_tick(this, c_.chkTMBFMsg, [&image, date, order](bool on) {
         image.set_bits(serial_flags_address, 5, on ? 0 : 1, 1);
         date->setEnabled(on);
         order->setEnabled(on && date->isChecked());
     });
-    on_tick(form_, this, "chkDateOut", [&image, order](bool on) {
+    on_tick(this, c_.chkDateOut, [&image, order](bool on) {
         image.set_bits(serial_flags_address, 4, on ? 1 : 0, 1);
         order->setEnabled(on);
     });
     // The date order is the pager's own date display order as well: both
     // lists show the one bit.
-    auto* display_order = form_.ctl<QComboBox>("cboCtl(6)");
-    on_selection(form_, this, "cboOptDate", [&image, display_order](int i) {
+    QComboBox* display_order = c_.cboCtl6;
+    on_selection(this, c_.cboOptDate, [&image, display_order](int i) {
         date_order_field.set(image, static_cast<uint8_t>(i));
         display_order->setCurrentIndex(i);
     });
-    on_selection(form_, this, "cboCtl(6)", [order](int i) { order->setCurrentIndex(i); });
+    on_selection(this, c_.cboCtl6, [order](int i) { order->setCurrentIndex(i); });
 }
 
 // Ending code -----------------------------------------------------------------
 
 void SerialOutPanel::connect_end_code() {
-    auto* box = form_.ctl<QLineEdit>("txtSOutEnd");
-    on_tick(form_, this, "chkSOutEnd", [this](bool on) { end_code_ticked(on); });
+    QLineEdit* box = c_.txtSOutEnd;
+    on_tick(this, c_.chkSOutEnd, [this](bool on) { end_code_ticked(on); });
     select_all_on_focus(box);
     events::on_key_press(box, [this](QKeyEvent& e) {
         // Only digits go in: Backspace and Enter are refused as well.
@@ -116,7 +111,7 @@ void SerialOutPanel::connect_end_code() {
 
 void SerialOutPanel::end_code_ticked(bool on) {
     ConfigImage& image = form_.image();
-    auto* box = form_.ctl<QLineEdit>("txtSOutEnd");
+    QLineEdit* box = c_.txtSOutEnd;
     if (on) {
         // The code in the box, unless it says "none"; else the last one.
         const auto v = parse_hex(box->text().toStdString());
@@ -131,15 +126,16 @@ void SerialOutPanel::end_code_ticked(bool on) {
 }
 
 void SerialOutPanel::show_end_code_box(bool on) {
-    for (const char* name : {"txtSOutEnd", "lblHex", "Label33"})
-        form_.control(name)->setVisible(on);
+    c_.txtSOutEnd->setVisible(on);
+    c_.lblHex->setVisible(on);
+    c_.Label33->setVisible(on);
 }
 
 // Automatic line feed ---------------------------------------------------------
 
 void SerialOutPanel::connect_line_length() {
-    auto* box = form_.ctl<QLineEdit>("txtAutoLFeed");
-    on_tick(form_, this, "chkLineLen", [this](bool on) { line_length_ticked(on); });
+    QLineEdit* box = c_.txtAutoLFeed;
+    on_tick(this, c_.chkLineLen, [this](bool on) { line_length_ticked(on); });
     auto refuse = [this, box](const char* message) {
         form_.messages().show(message, MsgIcon::Warning);
         read_SerialOut();
@@ -161,7 +157,7 @@ void SerialOutPanel::connect_line_length() {
 
 void SerialOutPanel::line_length_ticked(bool on) {
     ConfigImage& image = form_.image();
-    auto* box = form_.ctl<QLineEdit>("txtAutoLFeed");
+    QLineEdit* box = c_.txtAutoLFeed;
     if (on) {
         const auto number = parse_number(box->text().toStdString());
         const auto length = number ? round_to_int32(*number) : std::nullopt;
@@ -181,8 +177,8 @@ void SerialOutPanel::line_length_ticked(bool on) {
 
 void SerialOutPanel::connect_caps() {
     for (int b = 0; b < 2; ++b) {
-        QLineEdit* box = MEdtHC(b);
-        on_tick(form_, this, cap_check_names[b], [this, b](bool on) { cap_ticked(b, on); });
+        QLineEdit* box = c_.MEdtHC[size_t(b)];
+        on_tick(this, c_.chkCap[size_t(b)], [this, b](bool on) { cap_ticked(b, on); });
         make_group_box(box);
         events::on_key_press(box, [this, b, box](QKeyEvent& e) {
             if (leaves_groups_alone(e)) return false;
@@ -207,13 +203,13 @@ void SerialOutPanel::connect_caps() {
 }
 
 bool SerialOutPanel::tell_gaps(int block) {
-    const auto gaps = cap_gaps(MEdtHC(block)->text().toStdString());
+    const auto gaps = cap_gaps(c_.MEdtHC[size_t(block)]->text().toStdString());
     for (size_t i = 0; i < gaps.size(); ++i) form_.messages().show(msg_cap_gap, MsgIcon::None);
     return !gaps.empty();
 }
 
 void SerialOutPanel::cap_ticked(int block, bool on) {
-    MEdtHC(block)->setEnabled(on);
+    c_.MEdtHC[size_t(block)]->setEnabled(on);
     if (on)
         Restore_CapTbl(block);
     else
@@ -221,7 +217,7 @@ void SerialOutPanel::cap_ticked(int block, bool on) {
 }
 
 void SerialOutPanel::Save_CapTbl(int block) {
-    const auto bytes = cap_bytes(MEdtHC(block)->text().toStdString());
+    const auto bytes = cap_bytes(c_.MEdtHC[size_t(block)]->text().toStdString());
     if (!bytes) return;
     store_cap_bytes(form_.image(), block, *bytes);
     remembered_cap_length_[block] = static_cast<int>(bytes->size());
@@ -235,52 +231,49 @@ void SerialOutPanel::Restore_CapTbl(int block) {
         image[cap_length_address(block)] = static_cast<uint8_t>(n);
     }
     if (n == 0) return;
-    fill_groups(MEdtHC(block), cap_text(image, block, n));
+    fill_groups(c_.MEdtHC[size_t(block)], cap_text(image, block, n));
 }
 
 // Loading ---------------------------------------------------------------------
 
 void SerialOutPanel::read_SerialOut() {
     ConfigImage& image = form_.image();
-    auto list = [this](const char* name) { return form_.ctl<QComboBox>(name); };
-    auto box = [this](const char* name) { return form_.ctl<QCheckBox>(name); };
+    if (auto i = baud_index(image[baud_code_address])) c_.cboBaudRate->setCurrentIndex(*i);
+    c_.cboParity->setCurrentIndex(parity_index(image[line_format_address]));
+    c_.cboDataBits->setCurrentIndex(data_bits_index(image[line_format_address]));
+    c_.cboStopBits->setCurrentIndex(stop_bits_index(image[line_format_address]));
 
-    if (auto i = baud_index(image[baud_code_address])) list("cboBaudRate")->setCurrentIndex(*i);
-    list("cboParity")->setCurrentIndex(parity_index(image[line_format_address]));
-    list("cboDataBits")->setCurrentIndex(data_bits_index(image[line_format_address]));
-    list("cboStopBits")->setCurrentIndex(stop_bits_index(image[line_format_address]));
-
-    box("chkTMBFMsg")->setChecked(image.get_bits(serial_flags_address, 5, 1) == 0);
-    box("chkDateOut")->setEnabled(box("chkTMBFMsg")->isChecked());
-    box("chkDateOut")->setChecked(image.get_bits(serial_flags_address, 4, 1) == 1);
-    list("cboOptDate")->setCurrentIndex(date_order_field.get(image));
-    list("cboOptDate")->setEnabled(box("chkDateOut")->isChecked());
-    box("chkRTS")->setChecked(image.get_bits(serial_flags_address, 6, 1) == 0);
+    c_.chkTMBFMsg->setChecked(image.get_bits(serial_flags_address, 5, 1) == 0);
+    c_.chkDateOut->setEnabled(c_.chkTMBFMsg->isChecked());
+    c_.chkDateOut->setChecked(image.get_bits(serial_flags_address, 4, 1) == 1);
+    c_.cboOptDate->setCurrentIndex(date_order_field.get(image));
+    c_.cboOptDate->setEnabled(c_.chkDateOut->isChecked());
+    c_.chkRTS->setChecked(image.get_bits(serial_flags_address, 6, 1) == 0);
 
     // The value boxes are filled before their check boxes are set, so that
     // the handlers a changed tick runs store the values just read.
     const uint8_t end_code = image[end_code_address];
-    form_.ctl<QLineEdit>("txtSOutEnd")->setText(QString::fromStdString(hex_byte_text(end_code)));
-    box("chkSOutEnd")->setChecked(end_code != no_end_code);
-    show_end_code_box(box("chkSOutEnd")->isChecked());
+    c_.txtSOutEnd->setText(QString::fromStdString(hex_byte_text(end_code)));
+    c_.chkSOutEnd->setChecked(end_code != no_end_code);
+    show_end_code_box(c_.chkSOutEnd->isChecked());
 
     const uint8_t line = image[line_length_address];
-    form_.ctl<QLineEdit>("txtAutoLFeed")->setText(QString::number(line));
-    box("chkLineLen")->setChecked(line != 0 && line != 0xFF);
-    form_.control("txtAutoLFeed")->setVisible(box("chkLineLen")->isChecked());
+    c_.txtAutoLFeed->setText(QString::number(line));
+    c_.chkLineLen->setChecked(line != 0 && line != 0xFF);
+    c_.txtAutoLFeed->setVisible(c_.chkLineLen->isChecked());
 
     for (int b = 0; b < 2; ++b) {
         const int n = image[cap_length_address(b)];
         if (n >= 1 && n <= cap_block_bytes) {
             remembered_cap_length_[b] = n;
-            box(cap_check_names[b])->setChecked(true);
+            c_.chkCap[size_t(b)]->setChecked(true);
             Restore_CapTbl(b);
         } else {
             remembered_cap_length_[b] = 0;
-            box(cap_check_names[b])->setChecked(false);
+            c_.chkCap[size_t(b)]->setChecked(false);
             image[cap_length_address(b)] = 0;
             // A box left from an earlier image would show bytes not sent.
-            fill_groups(MEdtHC(b), {});
+            fill_groups(c_.MEdtHC[size_t(b)], {});
         }
     }
 }

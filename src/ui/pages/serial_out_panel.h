@@ -4,6 +4,8 @@
 #include <QObject>
 #include <array>
 
+#include "ui/pages/page_controls.h"
+
 class QLineEdit;
 
 namespace vx {
@@ -13,7 +15,7 @@ class Form1;
 class SerialOutPanel : public QObject {
     Q_OBJECT
 public:
-    explicit SerialOutPanel(Form1& form);
+    SerialOutPanel(Form1& form, const SerialOutControls& controls);
 
     void read_SerialOut();
     /// The line length offered when "Line length" is ticked.
@@ -40,9 +42,9 @@ private:
     /// Shows one message per gap in MEdtHC(block); true when there was one.
     bool tell_gaps(int block);
     void show_end_code_box(bool on);
-    QLineEdit* MEdtHC(int block) const;
 
     Form1& form_;
+    const SerialOutControls c_;
     int remembered_line_length_ = 20;
     int remembered_end_code_ = 0;
     std::array<int, 2> remembered_cap_length_{};

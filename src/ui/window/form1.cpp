@@ -46,7 +46,7 @@ struct PageInfo {
     const char* button;
     const char* caption;  // "&&" shows one ampersand on a button
     const char* page;
-    void (*build)(Form1&, QWidget*);
+    void (*build)(Form1&, QWidget*, PageControls&);
 };
 
 const PageInfo page_table[] = {
@@ -82,11 +82,11 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
     build_frame();
     build_menus();
 
-    frequency_ = new FrequencyPanel(*this);
-    capcodes_ = new CapcodePanel(*this);
-    alerts_ = new AlertsPanel(*this);
-    prompts_ = new PromptPanel(*this);
-    serial_out_ = new SerialOutPanel(*this);
+    frequency_ = new FrequencyPanel(*this, page_controls_.frequency);
+    capcodes_ = new CapcodePanel(*this, page_controls_.capcodes);
+    alerts_ = new AlertsPanel(*this, page_controls_.alerts);
+    prompts_ = new PromptPanel(*this, page_controls_.prompts);
+    serial_out_ = new SerialOutPanel(*this, page_controls_.serial_out);
     files_ = new TableFiles(*this);
     programmer_ = new ProgrammerPanel(*this);
     connect_generic_handlers(*this);
@@ -94,7 +94,7 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
     net_ = new SafetyNet(*this);
     net_->add_menus(menuBar()->findChild<QMenu*>("mnuFile"), menuBar()->findChild<QMenu*>("mnuHelp"));
 
-    connect(ctl<QPushButton>("Command1"), &QPushButton::clicked, this,
+    connect(page_controls_.frequency.Command1, &QPushButton::clicked, this,
             [this] { run_link_operation([this] { programmer_->link_clicked(); }); });
     connect(back_, &TiledBackground::resized, this, [this] { apply_proportional_layout(); });
     qApp->installEventFilter(this);
@@ -154,6 +154,7 @@ void Form1::build_frame() {
     for (int i = 0; i < 5; ++i) {
         const PageInfo& p = page_table[i];
         auto* button = add<QPushButton>(back_, p.button, {8 + 152 * i, 8, 148, 28});
+        page_buttons_[size_t(i)] = button;
         button->setText(p.caption);
         button->setAutoDefault(false);
         const QString page = p.page;
@@ -163,6 +164,7 @@ void Form1::build_frame() {
     modify->setText("Modify");
     modify->setChecked(true);
     auto* write = add<QRadioButton>(back_, "WriteOpt", {890, 12, 90, 22});
+    write_opt_ = write;
     write->setText("Write");
     connect(write, &QRadioButton::toggled, this, [this](bool on) { set_write_mode(on); });
     events::on_key_press(write, [this, write](QKeyEvent& e) {
@@ -171,14 +173,16 @@ void Form1::build_frame() {
         write->setFocus(Qt::OtherFocusReason);
         return space;
     });
-    add_label(back_, "lblMsg", "Message:", {8, 640, 300, 20});
+    lbl_msg_ = add_label(back_, "lblMsg", "Message:", {8, 640, 300, 20});
 
-    for (const PageInfo& p : page_table) {
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const PageInfo& p = page_table[i];
         auto* page = add<QFrame>(back_, p.page, page_place);
         page->setFrameStyle(QFrame::Panel | QFrame::Raised);
         page->setAutoFillBackground(true);
         page->setFocusPolicy(Qt::ClickFocus);
-        p.build(*this, page);
+        p.build(*this, page, page_controls_);
+        pages_[i] = page;
     }
 }
 
@@ -254,13 +258,17 @@ void Form1::set_pager_menu_enabled(bool on) {
 bool Form1::pager_menu_enabled() const { return pager_menu_->menuAction()->isEnabled(); }
 
 bool Form1::write_mode() const {
-    return static_cast<QRadioButton*>(control("WriteOpt"))->isChecked();
+    return write_opt_->isChecked();
 }
 
 void Form1::select_page(const QString& page) {
-    for (const PageInfo& p : page_table) control(p.button)->setVisible(page != p.page);
+    QWidget* w = nullptr;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        page_buttons_[i]->setVisible(page != page_table[i].page);
+        if (page == page_table[i].page) w = pages_[i];
+    }
+    if (!w) throw std::out_of_range("no page " + page.toStdString());
     back_->raise();
-    QWidget* w = control(page);
     current_page_ = w;
     w->raise();
     w->setFocus(Qt::OtherFocusReason);
@@ -270,8 +278,7 @@ void Form1::set_write_mode(bool write) {
     for (QWidget* w : control_order_)
         if (locked_in_write_mode(w->objectName())) w->setEnabled(!write);
     if (!write) {
-        auto* serial = static_cast<QCheckBox*>(control("chkCtl(107)"));
-        apply_serial_output_enables(*this, serial->isChecked());
+        apply_serial_output_enables(*this, page_controls_.serial_out.chkCtl107->isChecked());
     }
 }
 
@@ -341,8 +348,8 @@ void Form1::show_start_state_quietly() {
 void Form1::build_default_image() {
     image() = build_default_image_bytes();
     setWindowTitle(QString("Tern Harbor ") + QString::fromLatin1(version_stamp.data(), int(version_stamp.size())));
-    control("lblMsg")->setVisible(false);
-    ctl<QComboBox>("cboDft")->setCurrentIndex(0);
+    lbl_msg_->setVisible(false);
+    page_controls_.frequency.cboDft->setCurrentIndex(0);
     state_.doc.mode = BandMode::Bandwidth;
 }
 
@@ -390,7 +397,7 @@ void Form1::load() {
         state_.use_current_file = false;
     }
     // A refused default.tbl leaves the factory image, shown like one.
-    if (!loaded) ctl<QComboBox>("cboDft")->setCurrentIndex(start_range);
+    if (!loaded) page_controls_.frequency.cboDft->setCurrentIndex(start_range);
     write_version_stamp(image());
     net_->prune();
     net_->mark_reference();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/pages/page_controls.h"
 #include "ui/window/bound_fields.h"
 #include "ui/window/app_state.h"
 #include "ui/window/messages.h"
@@ -142,6 +143,12 @@ private:
 
     AppState& state_;
     Services services_;
+    /// The controls the page builders made for the editors.
+    PageControls page_controls_;
+    std::array<QWidget*, 5> page_buttons_{};
+    std::array<QWidget*, 5> pages_{};
+    QRadioButton* write_opt_ = nullptr;
+    QLabel* lbl_msg_ = nullptr;
     QHash<QString, QWidget*> controls_;
     std::vector<QWidget*> control_order_;
     QHash<QString, QAction*> actions_;

@@ -25,7 +25,7 @@ class MainWindowSide : public TransferWindow {
 public:
     MainWindowSide(Form1& form, const ConfigImage* typed) : form_(form), typed_(typed) {}
 
-    bool modify_mode() const override { return form_.ctl<QRadioButton>("ModifyOpt")->isChecked(); }
+    bool modify_mode() const override { return !form_.write_mode(); }
     bool auto_increase(int index) const override { return form_.capcodes().auto_increase(index); }
     void show_capcodes() override { form_.capcodes().read_capcode(); }
     void load_pager_bank(const std::vector<uint8_t>& bank) override {
