@@ -33,6 +33,13 @@ public:
     QCheckBox* check(const QString& name) { return ctl<QCheckBox>(name); }
     QComboBox* list(const QString& name) { return ctl<QComboBox>(name); }
     QLineEdit* edit(const QString& name) { return ctl<QLineEdit>(name); }
+    /// One of the window's page editors (they are the window's children).
+    template <class P>
+    P& editor() {
+        auto* p = form_->findChild<P*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!p) throw std::logic_error("the window has no such editor");
+        return *p;
+    }
 
     /// Gives the control the focus as a user would (GotFocus runs).
     void focus(const QString& name);

@@ -278,4 +278,37 @@ void SerialOutPanel::read_SerialOut() {
     }
 }
 
+// Enables ----------------------------------------------------------------------
+
+void SerialOutPanel::apply_output_enables(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.cboBaudRate, c_.cboParity, c_.cboDataBits,
+                                                      c_.cboStopBits, c_.chkTMBFMsg})
+        w->setEnabled(on);
+    const bool time = c_.chkTMBFMsg->isChecked();
+    c_.chkDateOut->setEnabled(on && time);
+    c_.cboOptDate->setEnabled(on && time && c_.chkDateOut->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.chkRTS, c_.chkSOutEnd, c_.chkLineLen,
+                                                      c_.chkCap[0], c_.chkCap[1]})
+        w->setEnabled(on);
+    c_.txtSOutEnd->setEnabled(on && c_.chkSOutEnd->isChecked());
+    c_.txtAutoLFeed->setEnabled(on && c_.chkLineLen->isChecked());
+    show_cap_enables();
+}
+
+void SerialOutPanel::show_output_enables() {
+    if (c_.chkCtl107->isChecked()) return apply_output_enables(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c_.cboBaudRate, c_.cboParity, c_.cboDataBits, c_.cboStopBits, c_.chkTMBFMsg,
+             c_.cboOptDate, c_.chkRTS, c_.chkSOutEnd, c_.chkLineLen, c_.chkCap[0], c_.chkCap[1]})
+        w->setEnabled(false);
+    c_.txtSOutEnd->setVisible(false);
+    c_.txtAutoLFeed->setVisible(false);
+    show_cap_enables();
+}
+
+void SerialOutPanel::show_cap_enables() {
+    // The header and trailer boxes follow their own ticks only.
+    for (size_t b = 0; b < 2; ++b) c_.MEdtHC[b]->setEnabled(c_.chkCap[b]->isChecked());
+}
+
 }  // namespace vx

@@ -18,6 +18,11 @@ public:
     SerialOutPanel(Form1& form, const SerialOutControls& controls);
 
     void read_SerialOut();
+    /// Enables the serial-output controls for "Serial Output" on or off.
+    void apply_output_enables(bool on);
+    /// The enables as a load leaves them: all of the above when "Serial
+    /// Output" is ticked; else the settings locked and the value boxes hidden.
+    void show_output_enables();
     /// The line length offered when "Line length" is ticked.
     void set_remembered_line_length(int length) { remembered_line_length_ = length; }
     int remembered_line_length() const { return remembered_line_length_; }
@@ -42,6 +47,7 @@ private:
     /// Shows one message per gap in MEdtHC(block); true when there was one.
     bool tell_gaps(int block);
     void show_end_code_box(bool on);
+    void show_cap_enables();
 
     Form1& form_;
     const SerialOutControls c_;

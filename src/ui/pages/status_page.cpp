@@ -19,6 +19,10 @@ void build_alerts_frame(PageBuilder& page, Form1& form, PageControls& out) {
         b.bound<QCheckBox>(name)->setVisible(false);
     out.frequency.chkCtl3 = b.bound<QCheckBox>("chkCtl(3)");
     AlertsControls& a = out.alerts;
+    a.chkCtl17 = b.bound<QCheckBox>("chkCtl(17)");
+    a.chkCtl20 = b.bound<QCheckBox>("chkCtl(20)");
+    a.chkCtl21 = b.bound<QCheckBox>("chkCtl(21)");
+    a.cboCtl3 = b.bound<QComboBox>("cboCtl(3)");
     a.chkRchrg = b.check("chkRchrg", "Rechargeable Battery", alerts_check_row(12));
 
     b.label("Label_cboSLC", "Sequential Lockout", alerts_list_label(5));

@@ -1,16 +1,47 @@
 #pragma once
 // The window side of binding: the generic change handlers of the bound
-// controls, the serial-output enables and init_ctl.
+// controls and init_ctl, which refreshes every control from the image in
+// its fixed order.
+
+#include "ui/pages/page_controls.h"
 
 namespace vx {
 
 class Form1;
+class FrequencyPanel;
+class CapcodePanel;
+class AlertsPanel;
+class PromptPanel;
+class SerialOutPanel;
 
-/// Connects chkCtl, cboCtl and chkSource to their generic handlers.
-void connect_generic_handlers(Form1& form);
-/// Enables the serial-output controls for "Serial Output" on or off.
-void apply_serial_output_enables(Form1& form, bool on);
-/// Refreshes every control of the window from the image.
-void init_ctl(Form1& form);
+/// The editors of the pages, in the order the window makes them.
+struct Editors {
+    FrequencyPanel& frequency;
+    CapcodePanel& capcodes;
+    AlertsPanel& alerts;
+    PromptPanel& prompts;
+    SerialOutPanel& serial_out;
+};
+
+class Binding {
+public:
+    Binding(Form1& form, const PageControls& controls, Editors editors);
+
+    /// Connects chkCtl, cboCtl and chkSource to their generic handlers.
+    void connect_generic_handlers();
+    /// Refreshes every control of the window from the image.
+    void init_ctl();
+
+private:
+    void on_check_changed(QCheckBox* box);
+    void on_list_changed(QComboBox* list, int selection);
+    void on_source_changed(QCheckBox* box);
+    /// The RD key switches show only with the push-key lamp on.
+    void show_rd_key_switches(bool lamp);
+
+    Form1& form_;
+    const PageControls& c_;
+    Editors editors_;
+};
 
 }  // namespace vx

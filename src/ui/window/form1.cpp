@@ -87,9 +87,11 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
     alerts_ = new AlertsPanel(*this, page_controls_.alerts);
     prompts_ = new PromptPanel(*this, page_controls_.prompts);
     serial_out_ = new SerialOutPanel(*this, page_controls_.serial_out);
-    files_ = new TableFiles(*this);
-    programmer_ = new ProgrammerPanel(*this);
-    connect_generic_handlers(*this);
+    files_ = new TableFiles(*this, *frequency_);
+    programmer_ = new ProgrammerPanel(*this, *frequency_, *capcodes_);
+    binding_ = std::make_unique<Binding>(
+        *this, page_controls_, Editors{*frequency_, *capcodes_, *alerts_, *prompts_, *serial_out_});
+    binding_->connect_generic_handlers();
 
     net_ = new SafetyNet(*this);
     net_->add_menus(menuBar()->findChild<QMenu*>("mnuFile"), menuBar()->findChild<QMenu*>("mnuHelp"));
@@ -278,7 +280,7 @@ void Form1::set_write_mode(bool write) {
     for (QWidget* w : control_order_)
         if (locked_in_write_mode(w->objectName())) w->setEnabled(!write);
     if (!write) {
-        apply_serial_output_enables(*this, page_controls_.serial_out.chkCtl107->isChecked());
+        serial_out_->apply_output_enables(page_controls_.serial_out.chkCtl107->isChecked());
     }
 }
 
@@ -331,7 +333,7 @@ void Form1::run_pager_command(TransferKind kind) {
     });
 }
 
-void Form1::init_ctl() { vx::init_ctl(*this); }
+void Form1::init_ctl() { binding_->init_ctl(); }
 
 void Form1::show_start_state_quietly() {
     const ConfigImage shown = image();

@@ -31,6 +31,7 @@ class TableFiles;
 class ProgrammerPanel;
 class TiledBackground;
 class SafetyNet;
+class Binding;
 
 /// What the window needs from the outside: the user's messages and file
 /// dialogs, and the pump that long operations wait through.
@@ -70,12 +71,7 @@ public:
     QWidget* picTabBack() const;
     void park_focus();
 
-    // Editors.
-    FrequencyPanel& frequency() { return *frequency_; }
-    CapcodePanel& capcodes() { return *capcodes_; }
-    AlertsPanel& alerts() { return *alerts_; }
-    PromptPanel& prompts() { return *prompts_; }
-    SerialOutPanel& serial_out() { return *serial_out_; }
+    // The window's parts beside the pages.
     TableFiles& files() { return *files_; }
     ProgrammerPanel& programmer() { return *programmer_; }
     SafetyNet& safety_net() { return *net_; }
@@ -169,6 +165,7 @@ private:
     TableFiles* files_ = nullptr;
     ProgrammerPanel* programmer_ = nullptr;
     SafetyNet* net_ = nullptr;
+    std::unique_ptr<Binding> binding_;
 };
 
 /// Design size of the window's client area, in pixels.

@@ -23,14 +23,16 @@ namespace {
 /// The main window as the transfer dialog sees it.
 class MainWindowSide : public TransferWindow {
 public:
-    MainWindowSide(Form1& form, const ConfigImage* typed) : form_(form), typed_(typed) {}
+    MainWindowSide(Form1& form, FrequencyPanel& frequency, CapcodePanel& capcodes,
+                   const ConfigImage* typed)
+        : form_(form), frequency_(frequency), capcodes_(capcodes), typed_(typed) {}
 
     bool modify_mode() const override { return !form_.write_mode(); }
-    bool auto_increase(int index) const override { return form_.capcodes().auto_increase(index); }
-    void show_capcodes() override { form_.capcodes().read_capcode(); }
+    bool auto_increase(int index) const override { return capcodes_.auto_increase(index); }
+    void show_capcodes() override { capcodes_.read_capcode(); }
     void load_pager_bank(const std::vector<uint8_t>& bank) override {
         form_.image().copy_in(0, bank);
-        form_.frequency().select_range_from_image();
+        frequency_.select_range_from_image();
         to_pc_charset(form_.image());
         // A pager's image is being shown: the channel list follows its
         // spacing. It is loaded from the controls' start-up state, like a
@@ -41,7 +43,7 @@ public:
         form_.state().loading_image = false;
         form_.safety_net().mark_reference();
     }
-    void frequency_refused() override { form_.frequency().entry_refused(); }
+    void frequency_refused() override { frequency_.entry_refused(); }
     SafetyNet* safety_net() override { return &form_.safety_net(); }
     ConfigImage as_typed(const ConfigImage& image) const override {
         ConfigImage out = image;
@@ -51,14 +53,18 @@ public:
 
 private:
     Form1& form_;
+    FrequencyPanel& frequency_;
+    CapcodePanel& capcodes_;
     const ConfigImage* typed_;
 };
 
 }  // namespace
 
-ProgrammerPanel::ProgrammerPanel(Form1& form)
+ProgrammerPanel::ProgrammerPanel(Form1& form, FrequencyPanel& frequency, CapcodePanel& capcodes)
     : QObject(&form),
       form_(form),
+      frequency_(frequency),
+      capcodes_(capcodes),
       ports_(form.state().link_options, form.pump(),
              [&form](SimulatedProgrammer& box) { box.load_pager(form.image()); }) {}
 
@@ -99,7 +105,7 @@ void ProgrammerPanel::link_clicked() {
 }
 
 void ProgrammerPanel::show_transfer_dialog(TransferKind kind, const ConfigImage* typed) {
-    MainWindowSide side(form_, typed);
+    MainWindowSide side(form_, frequency_, capcodes_, typed);
     Form2 dialog(&form_, kind, form_.state().doc,
                  [this](Messages& messages) { return link(messages); }, form_.messages(),
                  form_.state().pager_rejected, side);

@@ -12,12 +12,14 @@
 namespace vx {
 
 class Form1;
+class CapcodePanel;
+class FrequencyPanel;
 class SimulatedProgrammer;
 
 class ProgrammerPanel : public QObject {
     Q_OBJECT
 public:
-    explicit ProgrammerPanel(Form1& form);
+    ProgrammerPanel(Form1& form, FrequencyPanel& frequency, CapcodePanel& capcodes);
     ~ProgrammerPanel() override;
 
     /// The "Link" button.
@@ -40,6 +42,8 @@ public:
 
 private:
     Form1& form_;
+    FrequencyPanel& frequency_;
+    CapcodePanel& capcodes_;
     LinkPorts ports_;
 };
 

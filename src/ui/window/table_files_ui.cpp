@@ -11,7 +11,8 @@
 
 namespace vx {
 
-TableFiles::TableFiles(Form1& form) : QObject(&form), form_(form) {}
+TableFiles::TableFiles(Form1& form, FrequencyPanel& frequency)
+    : QObject(&form), form_(form), frequency_(frequency) {}
 
 bool TableFiles::Open() {
     AppState& s = form_.state();
@@ -54,13 +55,13 @@ void TableFiles::show_loaded_image() {
     form_.show_start_state_quietly();
     // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
     apply_serial_output_defaults(image);
-    form_.frequency().select_range_from_image();
+    frequency_.select_range_from_image();
     // Tables from pagers with older firmware carry the channel-mode marker.
-    form_.frequency().apply_bandwidth_mode(
+    frequency_.apply_bandwidth_mode(
         channel_mode_marker_field.get(image) ? BandMode::Channel : BandMode::Bandwidth);
     s.loading_image = true;
     form_.init_ctl();
-    form_.frequency().ResetFreq();  // the registers again, for the mode just chosen
+    frequency_.ResetFreq();  // the registers again, for the mode just chosen
     s.loading_image = false;
 }
 

@@ -6,11 +6,12 @@
 namespace vx {
 
 class Form1;
+class FrequencyPanel;
 
 class TableFiles : public QObject {
     Q_OBJECT
   public:
-    explicit TableFiles(Form1& form);
+    TableFiles(Form1& form, FrequencyPanel& frequency);
 
     /// Loads a table file; true when the image was replaced.
     bool Open();
@@ -29,6 +30,7 @@ class TableFiles : public QObject {
     void name_file_in_caption(const QString& path);
 
     Form1& form_;
+    FrequencyPanel& frequency_;
 };
 
 }  // namespace vx

@@ -131,7 +131,7 @@ TEST(InitCtl, ShowsTheImageByTheLoadingRules) {
         EXPECT_EQ(w.check(QString("chkMenu(%1)").arg(k))->isChecked(), off[k]) << k;
     EXPECT_FALSE(w.check("chkRchrg")->isChecked());
     EXPECT_FALSE(w.form().control("cboBatLev(1)")->isEnabled());
-    EXPECT_EQ(w.form().serial_out().remembered_line_length(), 40);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_line_length(), 40);
     EXPECT_TRUE(w.check("chkSource(34)")->isChecked());
     EXPECT_FALSE(w.check("chkSource(35)")->isChecked());
 
@@ -142,13 +142,13 @@ TEST(InitCtl, ShowsTheImageByTheLoadingRules) {
     w.form().init_ctl();
     EXPECT_EQ(w.list("cboSLC")->currentText(), "240 seconds");
     EXPECT_EQ(w.list("cboLogo")->currentText(), "German");
-    EXPECT_EQ(w.form().serial_out().remembered_line_length(), 20);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_line_length(), 20);
     image[0x520] = 150;
     image[0xD86] = 0xFF;
     w.form().init_ctl();
     EXPECT_TRUE(w.check("chkRchrg")->isChecked());
     EXPECT_TRUE(w.form().control("cboBatLev(1)")->isEnabled());
-    EXPECT_EQ(w.form().serial_out().remembered_line_length(), 20);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_line_length(), 20);
 }
 
 TEST(InitCtl, AnErasedImageLoadsToTheEndAndShowsNoValueItCannotHold) {

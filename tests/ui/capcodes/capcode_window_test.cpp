@@ -136,18 +136,18 @@ TEST(CapcodeBoxes, LeavingWithoutTypingOrWithEnterShowsTheStoredValue) {
 
 TEST(CapcodeBoxes, SetCapcodeRaisesByOneAndStopsAtTheTop) {
     StartedWindow w;
-    w.form().capcodes().set_capcode(0);
+    w.editor<CapcodePanel>().set_capcode(0);
     EXPECT_EQ(capcode_in_slot(w.image(), 0), 1234568u);
     EXPECT_EQ(w.edit(addr(0))->text(), "1234568");
     EXPECT_EQ(w.image()[0x41] >> 5, 0);  // slot 0's kept bits
-    w.form().capcodes().set_capcode(3);
+    w.editor<CapcodePanel>().set_capcode(3);
     EXPECT_EQ(capcode_in_slot(w.image(), 3), 1234563u);
     EXPECT_EQ(w.image()[0x4D] >> 5, 3);
     EXPECT_TRUE(w.messages.shown.empty());
 
     w.type_into(addr(1), "2097151");
     const ConfigImage before = w.image();
-    w.form().capcodes().set_capcode(1);
+    w.editor<CapcodePanel>().set_capcode(1);
     EXPECT_EQ(w.image(), before);
     EXPECT_EQ(w.messages.last(), range_message);
     EXPECT_EQ(w.edit(addr(1))->text(), "2097151");
@@ -155,7 +155,7 @@ TEST(CapcodeBoxes, SetCapcodeRaisesByOneAndStopsAtTheTop) {
 
 TEST(CapcodeBoxes, AutoIncreaseBoxesSetTheirFlagsOnly) {
     StartedWindow w;
-    CapcodePanel& panel = w.form().capcodes();
+    CapcodePanel& panel = w.editor<CapcodePanel>();
     EXPECT_FALSE(panel.auto_increase(0));
     EXPECT_FALSE(panel.auto_increase(1));
     EXPECT_TRUE(w.check("optAuto2")->isHidden());
@@ -175,7 +175,7 @@ void open_function_bits(StartedWindow& w, int slot, std::function<void(QDialog&)
     auto ran = when_shown("Form5", std::move(drive));
     w.ctl<QPushButton>(QString("cmdFunc(%1)").arg(slot))->click();
     ASSERT_TRUE(*ran);
-    EXPECT_EQ(w.form().capcodes().func_capcode(), slot);
+    EXPECT_EQ(w.editor<CapcodePanel>().func_capcode(), slot);
 }
 
 TEST(FunctionBitDialog, ShowsTheSlotAndItsSettings) {

@@ -200,7 +200,7 @@ TEST(FrequencyWindow, ChoosingARangeLoadsItsDefaultsOverAnyEntry) {
 
 TEST(FrequencyWindow, ChannelModeOnTheLowestRange) {
     StartedWindow w;
-    w.form().frequency().apply_bandwidth_mode(BandMode::Channel);
+    w.editor<FrequencyPanel>().apply_bandwidth_mode(BandMode::Channel);
     EXPECT_EQ(w.state.doc.mode, BandMode::Channel);
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
         EXPECT_TRUE(w.form().control(name)->isHidden()) << name;
@@ -253,7 +253,7 @@ TEST(FrequencyWindow, ChannelModeOnTheLowestRange) {
 
 TEST(FrequencyWindow, BackToBandwidthModeShowsTheBandwidthControls) {
     StartedWindow w;
-    FrequencyPanel& f = w.form().frequency();
+    FrequencyPanel& f = w.editor<FrequencyPanel>();
     f.apply_bandwidth_mode(BandMode::Channel);
     f.apply_bandwidth_mode(BandMode::Bandwidth);
     EXPECT_EQ(w.state.doc.mode, BandMode::Bandwidth);
@@ -283,7 +283,7 @@ TEST(FrequencyWindow, BaudRateStoresItsDerivedBytes) {
 TEST(FrequencyWindow, ErasedFrequencyFieldsShowUnsigned) {
     StartedWindow w;
     for (int a = 0x064; a <= 0x06B; ++a) w.image()[a] = 0xFF;
-    w.form().frequency().read_freq();
+    w.editor<FrequencyPanel>().read_freq();
     EXPECT_EQ(w.edit("txtFreq")->text(), "4294967295");
     EXPECT_EQ(label(w, "lblBfreq"), "4294967295");
     // The box is back to seven characters once a normal frequency shows.

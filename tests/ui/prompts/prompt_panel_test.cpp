@@ -95,7 +95,7 @@ TEST(PromptPages, StartInEnglishWithTheLargeLogoShownAndSourcePromptsOff) {
         EXPECT_FALSE(w.edit(prompt(i))->isEnabled()) << i;
         EXPECT_FALSE(w.check(QString("chkSource(%1)").arg(i))->isEnabled()) << i;
     }
-    EXPECT_EQ(w.form().prompts().current_prompt(), 0);
+    EXPECT_EQ(w.editor<PromptPanel>().current_prompt(), 0);
 }
 
 TEST(PromptPages, EachFieldIsNamedBesideIt) {
@@ -252,7 +252,7 @@ TEST(AlignButtons, TheLogosButtonsActOnTheLogoWhereverTheUserWas) {
     StartedWindow w;
     w.focus(prompt(7));
     click(w, "optRight(1)");
-    EXPECT_EQ(w.form().prompts().current_prompt(), 0);
+    EXPECT_EQ(w.editor<PromptPanel>().current_prompt(), 0);
     EXPECT_EQ(w.edit(prompt(0))->text(), blanks(10) + "HARBOR");  // large font: limit 16
     EXPECT_EQ(focused(), w.edit(prompt(0)));
     w.leave();

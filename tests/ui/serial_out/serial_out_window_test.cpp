@@ -57,7 +57,7 @@ TEST(SerialOutFrame, StartShowsTheImage) {
     EXPECT_FALSE(w.check("chkTChar")->isChecked());
     EXPECT_FALSE(w.edit("MEdtHC(0)")->isEnabled());
     EXPECT_FALSE(w.list("cboBaudRate")->isEnabled());
-    EXPECT_EQ(w.form().serial_out().remembered_line_length(), 20);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_line_length(), 20);
 }
 
 TEST(SerialOutFrame, EnablesFollowSerialOutput) {
@@ -141,8 +141,8 @@ TEST(SerialOutFrame, LoadingKeepsTheEndingCodeAndLineLength) {
     EXPECT_EQ(w.edit("txtAutoLFeed")->text(), "40");
     EXPECT_TRUE(w.check("chkLineLen")->isChecked());
     EXPECT_EQ(w.image()[0xD86], 40);
-    EXPECT_EQ(w.form().serial_out().remembered_line_length(), 40);
-    EXPECT_EQ(w.form().serial_out().remembered_end_code(), 0x0D);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_line_length(), 40);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_end_code(), 0x0D);
 }
 
 // Ending code --------------------------------------------------------------------
@@ -211,7 +211,7 @@ TEST(LineLength, TickingOffersTheRememberedLength) {
     EXPECT_FALSE(w.visible("txtAutoLFeed"));
     w.check("chkLineLen")->click();  // the box still holds 40
     EXPECT_EQ(w.image()[0xD86], 40);
-    EXPECT_EQ(w.form().serial_out().remembered_line_length(), 40);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_line_length(), 40);
 }
 
 TEST(LineLength, EntriesAndRefusals) {
@@ -267,7 +267,7 @@ TEST(HeaderTrailer, TypedGroupsAreStoredAndShownAgain) {
         EXPECT_EQ(w.image()[at + 1], 0x1B);
         EXPECT_EQ(w.image()[at + 2], 0x40);
         EXPECT_EQ(w.edit(box)->displayText(), groups("1B;40"));
-        EXPECT_EQ(w.form().serial_out().remembered_cap_length(b), 2);
+        EXPECT_EQ(w.editor<SerialOutPanel>().remembered_cap_length(b), 2);
         EXPECT_TRUE(w.messages.shown.empty());
     }
 }
@@ -377,13 +377,13 @@ TEST(HeaderTrailer, LoadingFillsOrClearsTheBoxes) {
     EXPECT_TRUE(w.edit("MEdtHC(0)")->isEnabled());
     EXPECT_FALSE(w.check("chkTChar")->isChecked());
     EXPECT_EQ(w.image()[0xDAD], 0);
-    EXPECT_EQ(w.form().serial_out().remembered_cap_length(0), 2);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_cap_length(0), 2);
 
     w.image()[0xD8E] = 0;
     w.form().init_ctl();
     EXPECT_FALSE(w.check("chkHChar")->isChecked());
     EXPECT_EQ(w.edit("MEdtHC(0)")->displayText(), groups(""));
-    EXPECT_EQ(w.form().serial_out().remembered_cap_length(0), 0);
+    EXPECT_EQ(w.editor<SerialOutPanel>().remembered_cap_length(0), 0);
 }
 
 }  // namespace
