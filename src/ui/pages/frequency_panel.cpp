@@ -48,9 +48,8 @@ void FrequencyPanel::on_range_chosen(int index) {
     if (s.doc.mode == BandMode::Channel) {
         c_.cboChannel->setVisible(index == 0);
         if (index == 0) {
-            s.loading_controls = true;
+            FlagScope quiet(s.loading_controls);
             c_.cboChannel->setCurrentIndex(0);
-            s.loading_controls = false;
         }
     }
     // The range's factory registers; the frequency is not checked again
@@ -134,12 +133,12 @@ void FrequencyPanel::read_pll() {
     // The channel list belongs to channel mode on the lowest range; a loaded
     // image tells which of its entries made the stored spacing.
     const bool channel_list = s.doc.mode == BandMode::Channel && s.doc.range == 0;
-    s.loading_controls = true;
-    QComboBox* channel = c_.cboChannel;
-    if (channel_list && s.loading_image)
-        channel->setCurrentIndex(channel_index_for_spacing(stored_spacing_hz(image)));
-    channel->setVisible(channel_list);
-    s.loading_controls = false;
+    {
+        FlagScope quiet(s.loading_controls);
+        if (channel_list && s.loading_image)
+            c_.cboChannel->setCurrentIndex(channel_index_for_spacing(stored_spacing_hz(image)));
+        c_.cboChannel->setVisible(channel_list);
+    }
 
     c_.lblPLLN->setText(QString::fromStdString(t.plln));
 }
@@ -177,9 +176,10 @@ void FrequencyPanel::select_range_from_image() {
     AppState& s = form_.state();
     const int index = range_index_of_image(form_.image());
     if (index < 0) return;
-    s.loading_controls = true;
-    c_.cboDft->setCurrentIndex(index);
-    s.loading_controls = false;
+    {
+        FlagScope quiet(s.loading_controls);
+        c_.cboDft->setCurrentIndex(index);
+    }
     c_.chkCtl3->setVisible(true);
 }
 

@@ -14,6 +14,22 @@ namespace vx {
 /// What the transfer dialog does.
 enum class TransferKind { Read, Write, Verify };
 
+/// Raises a flag for the length of a scope: loading_controls while code
+/// sets a list that must not run its handler's side effects, loading_image
+/// while an image is shown. The flags are plain, shared ones: a handler
+/// that finds loading_controls raised may also lower it, as the range list's
+/// does, and a scope may nest in another.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 struct AppState {
     /// The image with its frequency range, channel choice and synthesiser
     /// mode. The window starts in channel mode: the factory image's first

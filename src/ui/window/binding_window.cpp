@@ -155,10 +155,9 @@ void Binding::init_ctl() {
             c_.prompts.cboLogo->setCurrentIndex(*i);
     });
     step("prompt language", [&] {
-        s.loading_controls = true;
+        FlagScope quiet(s.loading_controls);
         if (auto i = language_index_for_code(language_code_field.get(image)))
             c_.prompts.cboLng->setCurrentIndex(*i);
-        s.loading_controls = false;
     });
     step("prompt widths", [&] { editors_.prompts.Set_PromptEd_Width(); });
     step("contrast", [&] {
@@ -167,21 +166,24 @@ void Binding::init_ctl() {
         editors_.alerts.show_contrast_grey(contrast_grey_on_load(v));
         a.lblValue->setText(QString::number(a.Slider1->Value()));
     });
-    step("pager menu", [&] {
-        s.loading_controls = true;
-        // All boxes ticked first, then the items the pager offers unticked,
-        // so that each box runs its handler only as the original did.
-        const auto off = menu_items_switched_off(image);
-        for (QCheckBox* box : a.chkMenu) box->setChecked(true);
-        for (int k = 0; k < menu_items; ++k)
-            if (!off[size_t(k)]) a.chkMenu[size_t(k)]->setChecked(false);
-    });
-    step("rechargeable battery", [&] {
-        const bool rechargeable = is_rechargeable(image);
-        a.chkRchrg->setChecked(rechargeable);
-        editors_.alerts.enable_battery_levels(rechargeable);
-    });
-    s.loading_controls = false;
+    {
+        // Quiet from the pager menu until after the battery.
+        FlagScope quiet(s.loading_controls);
+        step("pager menu", [&] {
+            // All boxes ticked first, then the items the pager offers
+            // unticked, so that each box runs its handler only as the
+            // original did.
+            const auto off = menu_items_switched_off(image);
+            for (QCheckBox* box : a.chkMenu) box->setChecked(true);
+            for (int k = 0; k < menu_items; ++k)
+                if (!off[size_t(k)]) a.chkMenu[size_t(k)]->setChecked(false);
+        });
+        step("rechargeable battery", [&] {
+            const bool rechargeable = is_rechargeable(image);
+            a.chkRchrg->setChecked(rechargeable);
+            editors_.alerts.enable_battery_levels(rechargeable);
+        });
+    }
 
     step("read_BaseFreq", [&] { editors_.frequency.read_BaseFreq(); });
     step("read_freq", [&] { editors_.frequency.read_freq(); });

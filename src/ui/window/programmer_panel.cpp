@@ -38,9 +38,10 @@ public:
         // spacing. It is loaded from the controls' start-up state, like a
         // table file, so that the image depends on the pager's bytes alone.
         form_.show_start_state_quietly();
-        form_.state().loading_image = true;
-        form_.init_ctl();
-        form_.state().loading_image = false;
+        {
+            FlagScope showing(form_.state().loading_image);
+            form_.init_ctl();
+        }
         form_.safety_net().mark_reference();
     }
     void frequency_refused() override { frequency_.entry_refused(); }

@@ -59,10 +59,9 @@ void TableFiles::show_loaded_image() {
     // Tables from pagers with older firmware carry the channel-mode marker.
     frequency_.apply_bandwidth_mode(
         channel_mode_marker_field.get(image) ? BandMode::Channel : BandMode::Bandwidth);
-    s.loading_image = true;
+    FlagScope showing(s.loading_image);
     form_.init_ctl();
     frequency_.ResetFreq();  // the registers again, for the mode just chosen
-    s.loading_image = false;
 }
 
 void TableFiles::Save() {
