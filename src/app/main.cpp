@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     name_the_application();
+    // Ties the window to its desktop entry (icon and name in task bars).
+    QGuiApplication::setDesktopFileName("org.ternharbor.vx420");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont("DejaVu Sans", 9));
 
