@@ -69,10 +69,6 @@ std::unique_ptr<LinkSession::Operation> LinkSession::begin(const QString& operat
 void LinkSession::end(Operation& op, const TransferEnd& result, const ConfigImage* image,
                       const QString& table_file, const QString& details) {
     progress_.finish();
-    if (!result.message.isEmpty()) {
-        messages_.show(result.message, MsgIcon::None);
-        op.record.heard(result.message);
-    }
     op.record.finish(&result, image, table_file, details);
     for (const QString& p : op.record.problems()) in_.context.terminal.err(p + "\n");
 }

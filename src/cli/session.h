@@ -43,7 +43,7 @@ public:
         ProgrammerLink link;  // tells the user through the record
     };
     std::unique_ptr<Operation> begin(const QString& operation);
-    /// The operation's closing message (if any) on its own line, and its row.
+    /// Ends the progress bar and appends the operation's row.
     void end(Operation& op, const TransferEnd& result, const ConfigImage* image,
              const QString& table_file, const QString& details = {});
 

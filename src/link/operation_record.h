@@ -37,8 +37,6 @@ public:
     QString operation() const { return operation_; }
     /// The backup kept, if any.
     QString backup_path() const { return backup_path_; }
-    /// A message the caller shows itself (the operation's closing one).
-    void heard(const QString& text) { heard_.texts << text; }
     /// Appends the operation's log row: its outcome, the pager's texts, the
     /// image's capcodes and frequency, the table file, the backup, the time
     /// it took; details are added to the result ("Verify Error: ...").

@@ -135,9 +135,11 @@ public:
         }
     }
 
-    /// Ends the operation: the port closed, the outcome and its message.
+    /// Ends the operation: its closing message shown while the port is
+    /// still open, then the port closed, and the outcome.
     template <class Result>
     Result& stop(Result& r, TransferStatus status, const QString& message = {}) {
+        if (!message.isEmpty()) link.messages().show(message, MsgIcon::None);
         link.close_port();
         r.status = status;
         r.message = message;
@@ -359,12 +361,14 @@ VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,
 
 FirmwareResult query_firmware(ProgrammerLink& link) {
     FirmwareResult r;
-    if (!link.link_programmer()) {
+    auto stop = [&](TransferStatus status, const QString& message) {
+        r.status = status;
+        r.message = message;
+        link.messages().show(r.message, MsgIcon::None);
         link.close_port();
-        r.status = TransferStatus::BoardNotFound;
-        r.message = board_no_response;
         return r;
-    }
+    };
+    if (!link.link_programmer()) return stop(TransferStatus::BoardNotFound, board_no_response);
     r.pager_rejected = false;
     ProgrammerLink::Reply type = link.read_block(type_text_at, device_text_size);
     r.type_text = std::move(type.data);
@@ -373,16 +377,11 @@ FirmwareResult query_firmware(ProgrammerLink& link) {
         ProgrammerLink::Reply firmware = link.read_block(firmware_text_at, device_text_size);
         r.firmware_text = std::move(firmware.data);
         if (!firmware.lost) {
-            link.close_port();
-            r.message = firmware_message(r.type_text, r.firmware_text);
             r.version = parse_firmware_version(as_text(r.firmware_text));
-            return r;
+            return stop(TransferStatus::Success, firmware_message(r.type_text, r.firmware_text));
         }
     }
-    link.close_port();
-    r.status = TransferStatus::ReadError;
-    r.message = read_error;
-    return r;
+    return stop(TransferStatus::ReadError, read_error);
 }
 
 }  // namespace vx

@@ -11,8 +11,9 @@
 //
 // Each operation runs inline, shows its phase and progress through a
 // ProgressSink, asks its questions and tells what happens on the way (a lost
-// reply) through the link's Messages, closes the port on every way out, and
-// returns its outcome with the message that ends it, which the caller shows.
+// reply) through the link's Messages, shows its closing message there while
+// the port is still open, closes the port on every way out, and returns its
+// outcome with that message.
 
 #include <QString>
 #include <cstdint>
@@ -68,8 +69,9 @@ enum class TransferStatus {
 
 struct TransferEnd {
     TransferStatus status = TransferStatus::Success;
-    /// What the user is told at the end ("Read Sucess!", "Verify Error"),
-    /// or nothing when all there was to say has been said on the way.
+    /// What the user was told at the end ("Read Sucess!", "Verify Error"),
+    /// through the link's Messages, or nothing when all there was to say
+    /// was said on the way.
     QString message;
     /// Whether the operation read the pager's identity: then true when it
     /// refused it. Nothing when it stopped before.

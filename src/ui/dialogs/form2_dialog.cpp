@@ -166,7 +166,6 @@ std::unique_ptr<OperationRecord> Form2::begin(const QString& operation) {
 void Form2::finish(OperationRecord& record, const TransferEnd& end, const ConfigImage* image,
                    const QString& details) {
     if (end.pager_rejected) pager_rejected_ = *end.pager_rejected;
-    if (!end.message.isEmpty()) record.messages().show(end.message, MsgIcon::None);
     if (SafetyNet* net = window_.safety_net()) net->finish(record, &end, image, details);
 }
 
@@ -175,7 +174,6 @@ void Form2::read_once() {
     ProgrammerLink link = make_link_(record->messages());
     const ReadResult r = read_pager(link, *this, doc_.image);
     if (r.pager_rejected) pager_rejected_ = *r.pager_rejected;
-    if (!r.message.isEmpty()) record->messages().show(r.message, MsgIcon::None);
     if (r.ok()) {
         window_.load_pager_bank(r.bank);
         record->backup(doc_.image);  // the image read, as the window holds it

@@ -124,7 +124,6 @@ void ProgrammerPanel::check_firmware() {
     const FirmwareResult r = query_firmware(l);
     if (r.pager_rejected) form_.state().pager_rejected = *r.pager_rejected;
     net.link_tested(r.status != TransferStatus::BoardNotFound);
-    record->messages().show(r.message, MsgIcon::None);
     net.finish(*record, &r, nullptr);
 }
 

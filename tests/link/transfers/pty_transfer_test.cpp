@@ -36,17 +36,13 @@ struct OverPty : ::testing::Test {
     RecordingMessages messages;
     RecordingDisplay display;
     std::unique_ptr<ProgrammerLink> link;
-
-    void tell(const TransferEnd& r) { messages.show(r.message, MsgIcon::None); }
 };
 
 TEST_F(OverPty, WriteVerifyAndReadAPager) {
     const WriteResult w = write_pager(*link, doc, display);
-    tell(w);
-    tell(verify_pager(*link, w.doc.image, display));
+    verify_pager(*link, w.doc.image, display);
     const ConfigImage written = w.doc.image;
     const ReadResult r = read_pager(*link, display, marked_image(0x10));
-    tell(r);
     EXPECT_EQ(messages.texts(),
               QStringList({"Transmit Success!", "Verify Success!", "Read Sucess!"}));
     server.stop();  // the box may be looked at now
@@ -58,7 +54,7 @@ TEST_F(OverPty, WriteVerifyAndReadAPager) {
 
 TEST_F(OverPty, ABoxFallingSilentMidReplyStillTimesOut) {
     box.add_fault({SimAnswer::HalfReply, read_block.command});
-    tell(verify_pager(*link, doc.image, display));
+    verify_pager(*link, doc.image, display);
     EXPECT_EQ(messages.texts(), QStringList({"Transmit Error !", "Verify Error"}));
 }
 

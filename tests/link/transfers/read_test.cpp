@@ -175,5 +175,26 @@ TEST(Read, TheLinkIsTriedTwice) {
     EXPECT_FALSE(none.box.is_open());
 }
 
+// The user reads the closing message before the port closes: a box
+// still open shows the operation was still holding it.
+TEST(ClosingMessage, IsShownWhileThePortIsStillOpen) {
+    TransferRig r;
+    r.write();
+    r.verify();
+    r.read();
+    query_firmware(r.link);
+    TransferRig refused;
+    refused.box.set_type_text("FLEX 6400       ");
+    refused.read();
+    EXPECT_EQ(r.port_open_at, (std::map<QString, bool>{{"Transmit Success!", true},
+                                                       {"Verify Success!", true},
+                                                       {"Read Sucess!", true},
+                                                       {"V3.10 2005/03/,  POCSAG 1200 BPS", true}}));
+    EXPECT_EQ(refused.port_open_at,
+              (std::map<QString, bool>{{"This pager is not POCSAG !", true}}));
+    EXPECT_FALSE(r.box.is_open());
+    EXPECT_FALSE(refused.box.is_open());
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -3,6 +3,7 @@
 // clock, with the dialog and the main window replaced by recorders.
 
 #include <QString>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,12 +71,14 @@ inline bool bank_holds(const SimulatedProgrammer::Bank& bank, const ConfigImage&
 }
 
 /// The transfers against the simulated programmer, run as the transfer
-/// dialog runs them: each operation's closing message is shown, a pager's
-/// verdict kept, a read's bank taken into the image and a write's document
-/// kept.
+/// dialog runs them: a pager's verdict kept, a read's bank taken into the
+/// image and a write's document kept. The operations show their messages
+/// themselves; each one shown is recorded with whether the box's port was
+/// open at that moment.
 struct TransferRig {
     TransferRig() {
         box.set_clock([this] { return double(pump.now_ms()); });
+        messages.on_show = [this](const QString& text) { port_open_at[text] = box.is_open(); };
         doc.image = marked_image(0x40);
         doc.image[contrast_at] = 6;
         doc.range = range_index_for_base_byte(doc.image[0x065]);
@@ -100,8 +103,9 @@ struct TransferRig {
     }
     void end(const TransferEnd& r) {
         if (r.pager_rejected) pager_rejected = *r.pager_rejected;
-        if (!r.message.isEmpty()) messages.show(r.message, MsgIcon::None);
     }
+    /// Per message text shown: whether the port was open as it showed.
+    std::map<QString, bool> port_open_at;
 
     /// (command, address) of every request the box took, in order.
     std::vector<std::pair<int, int32_t>> exchanges() const {
