@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line budget. The whole process of `vx420 show` and `vx420 diff`
 // on table files, start-up included: the median of many runs should be at
 // most 50 ms. And `vx420 read`, `write` and `verify` through a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time the serial line needs for an operation's requests and answers:
 // every byte at 19200 baud, the one-second pause after the link test's

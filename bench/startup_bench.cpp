@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up budget: the main window shown within 600 ms of launch (the
 // splash's 500 ms timer included), and the peak resident size of the running
 // program with every page built at most 80 MB.

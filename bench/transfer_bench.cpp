@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transfer budget: read, write and verify a pager through the program's real
 // serial port, with the simulated programmer behind a pseudo-terminal paced
 // at 19200 baud (about 1920 bytes a second each way) and a fixed erase time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vx420_screenshots OUTPUT_FOLDER: starts the program's main window with the
 // simulated programmer and saves a PNG of each of its five pages, of the
 // connection dialog, of the transfer dialog while it reads the simulated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vx420: programs VX420 POCSAG pagers through a VX800 programmer box.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's options, read before the window system starts, so that
 // --help, --version and a wrong option answer on a terminal without a

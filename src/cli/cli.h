@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line: read, write, verify and query pagers, and show,
 // compare, export and import table files, without a window.

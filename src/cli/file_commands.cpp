@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on table files: show, diff, export, import and the field
 // list. Data goes to standard output, messages to standard error.
 

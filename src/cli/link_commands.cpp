@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that talk to the programmer box: ports, info, read, write
 // and verify. Each runs the window's own operation and tells the window's
 // texts; their outcome is the exit status.

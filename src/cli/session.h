@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the commands share: table files opened as File > Open opens them and
 // saved whole, and a link to the programmer with the terminal's messages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the command line writes and reads: results and data on standard
 // output, messages, questions and progress on standard error, answers on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/document.h"
 
 #include "core/codings/bank_trailer.h"

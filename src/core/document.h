@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration being edited: the image, and the three choices that
 // decide how its frequency turns into synthesiser registers but that the

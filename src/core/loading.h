@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program makes of an image it takes in: a table file that is
 // opened, or a pager's bank that is read.

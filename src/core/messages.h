@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the user is told goes through here, with the program's exact
 // texts: the window shows message boxes, the command line prints, and tests

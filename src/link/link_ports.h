@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ports the program can talk through, by the name com_port holds. A real
 // port is one QtSerialLink per name for the whole run, so that a port left

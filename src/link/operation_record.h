@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The safety net around one operation with the programmer: the messages
 // the user saw on the way, a backup of the image it read or is about to

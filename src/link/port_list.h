@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ports offered in the connection dialog: the system's serial ports, the
 // device paths given on the command line and, when asked for, the simulated

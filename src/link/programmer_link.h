@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Talking to the VX800 programmer box on the chosen port: sending request
 // frames, collecting acknowledgements and reply frames, the link test, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a SimulatedProgrammer behind a pseudo-terminal, so that the program
 // (or a test) reaches it through the operating system like a real box on a

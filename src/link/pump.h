@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting without threads: every wait of the program lets pending window
 // events run, sleeps a little and looks at a millisecond clock. The program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's serial port: QSerialPort at 19200 baud, 8 data bits, no
 // parity, 1 stop bit, no flow control. Received bytes are moved into the

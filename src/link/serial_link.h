@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial layer under the programmer link: the eight operations the frame
 // protocol and the port handling need, with the results they rely on. The

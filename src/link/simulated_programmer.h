@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A VX800 programmer box with a VX420 pager on it, in software. It speaks the
 // box's side of the frame protocol: each request is un-stuffed and checked,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading, writing and verifying the pager's configuration through the
 // programmer box.

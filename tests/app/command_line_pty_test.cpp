@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line end to end: the vx420 binary reads, writes and
 // verifies a pager through a pseudo-terminal with the real serial layer,
 // the simulated programmer answering on the other side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's options answer on a terminal without a display: help, the
 // version and a wrong option print their text and exit before any window
 // system is asked for.

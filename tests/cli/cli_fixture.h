@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line run in the test's own process: a recording terminal, the
 // virtual clock, and the simulated programmer on port SIM.

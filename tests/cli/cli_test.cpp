@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line against the simulated programmer in the test's own
 // process: every command, its output, its messages in the window's words,
 // and its exit status for each way the box or the pager can fail.

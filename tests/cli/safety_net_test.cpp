@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line keeps the window's safety net: a backup of every read
 // and of every image about to be written, and a row in the programming log
 // for every operation.

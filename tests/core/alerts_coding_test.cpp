@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alert lengths, battery levels, lockout, out-of-service, menu list, relay
 // time and password as bytes of the image.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where table files and default.tbl live: beside the program when it may
 // write there, else in the user's data folder.
 

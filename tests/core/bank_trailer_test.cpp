@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bank check trailer: the sum it carries and the test of its three words.
 
 #include <gtest/gtest.h>

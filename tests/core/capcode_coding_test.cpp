@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capcodes and function bits as bytes of the image.
 
 #include <gtest/gtest.h>

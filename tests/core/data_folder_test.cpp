@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safety net's folder: backups named by time, operation and capcode
 // that never take each other's name, their pruning, and a programming log
 // whose rows stay whole when two programs append at once.

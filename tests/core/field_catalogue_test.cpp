@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field catalogue: every setting once, inside the image, no bit claimed
 // twice, and the bound controls' tags exactly as the window has always
 // carried them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthesiser arithmetic: spacing choice, R, N and increments in both
 // modes, the range bounds, and the panel texts, on the pager's own numbers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pager's national 7-bit sets and the conversion of the prompt regions
 // around a write or verify.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prompt records: what a field shows, storing an edit, the alignment
 // buttons, the default button's sources and the language list's copies.
 

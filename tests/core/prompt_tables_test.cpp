@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory prompt texts, read byte by byte out of the tables and held
 // against the factory listing: attribute, length, the text as Windows-1252
 // bytes and the filler behind it.

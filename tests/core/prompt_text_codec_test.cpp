@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge between the image's Windows-1252 bytes and the fields' text.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial-output settings, ending code, line length and the header and
 // trailer groups as bytes of the image.
 

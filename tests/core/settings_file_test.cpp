@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings by name: how each coding reads, the settings file's round trip
 // over clean and odd images, the refusals of bad files, and the comparison
 // of two images by setting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table-file format: what a file's bytes make of the image, which
 // files are accepted, and writing that never spoils the previous file.
 

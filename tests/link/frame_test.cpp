@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request frames as they go on the wire, and the receiving rules.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame-protocol link over a port that a test scripts byte by byte, or
 // over the simulated programmer, on the virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port list of the connection dialog: order, duplicates, preselection.
 
 #include <gtest/gtest.h>

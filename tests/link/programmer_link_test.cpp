@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link test, the receive time-outs and the read exchange against the
 // simulated programmer, on the virtual clock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame protocol through the operating system: the program's real serial
 // port (QtSerialLink) on a pseudo-terminal, with the simulated programmer on
 // the other side. Real time: each link test waits its second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated programmer box: what it accepts, what it stores, what it
 // answers, and its faults.
 

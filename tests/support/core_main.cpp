@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core and link test programs run without any window system.
 
 #include <QCoreApplication>

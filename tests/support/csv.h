@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back a CSV file as RFC 4180 writes it: fields separated by commas,
 // quoted where they hold a comma, a quote (doubled) or a line break; rows

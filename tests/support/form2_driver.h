@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reaching the "Pager Program" dialog from a test while a Pager command
 // holds it open modally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vx420_log_writer FOLDER ROWS TAG: appends ROWS rows to the programming log
 // in FOLDER, each naming TAG and its number, as a program busy programming
 // pagers would; two of them run at once in a test.

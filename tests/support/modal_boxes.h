@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real modal message boxes for the recorded messages of a window test: each
 // message opens a box that closes itself at once, so that the window loses

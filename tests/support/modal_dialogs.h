@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driving a modal dialog from a test: the dialog runs its own event loop, so
 // the test hands over what to do with it before the click that opens it.

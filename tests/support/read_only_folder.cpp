@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/read_only_folder.h"
 
 #include <fcntl.h>

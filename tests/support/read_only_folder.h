@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder in which no file can be created while this object lives. The
 // permission bits are cleared; where they do not bind (tests run by the

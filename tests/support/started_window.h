@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window as the program starts it: built, loaded, shown and active,
 // with recorders in place of message boxes and file dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window test program runs with a QApplication on the offscreen
 // platform.
 

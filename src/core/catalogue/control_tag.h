@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Control tags: the text a main-window control carries to name the image
 // field it shows, "address,bit,width,kind" (address "&H39" or decimal),

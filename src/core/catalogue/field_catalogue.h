@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every setting of the configuration image, declared once: a stable dotted
 // name, where its bits lie, how they stand for the setting, and the control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What differs between two images, by setting: the fields whose values
 // differ, with both values as a person reads them, and the bytes that no

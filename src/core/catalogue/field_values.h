@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A field's value in the words a person reads and writes: shown in a list
 // ("454.0000 MHz", "1234567", "Music 1", "on", "\"MESSAGE AREA\""), and as

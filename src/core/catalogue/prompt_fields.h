@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prompt fields txtPrompt(i): which record each shows and where its tag
 // points. Indices 66 and 67 do not exist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How long the pager alerts for each kind of message, what the status panel
 // shows for it, and the alert tone.

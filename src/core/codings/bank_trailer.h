@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six-byte check trailer that closes each of the pager's configuration
 // banks (bytes 0xFFA..0xFFF). Read as three words, high byte first, it holds

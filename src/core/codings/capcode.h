@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager's eight capcodes (POCSAG addresses). Slot c has four bytes at
 // 0x40 + 4c: the enable bit (bit 0 of the first byte, bound to its check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outcome of checking what the user typed into an entry box: nothing to
 // do (an empty box), a value to store, or a refusal with the message that

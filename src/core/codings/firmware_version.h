@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the pager's firmware text means for a write. The text at 0xF0000
 // holds "V" followed by major "." minor ("V3.10 2005/03/18"). Pagers with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager's receive frequency and its synthesiser (PLL) registers.
 // Image fields (big-endian): PLL N 0x05..0x07, PLL R 0x08..0x0B, N increment

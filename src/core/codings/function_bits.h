@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each POCSAG function bit (A, B, C, D) of a capcode means to the pager.
 // For slot c and function bit f:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Language codes shared by the national character set (0x03A), the prompt
 // language (0x03E) and the logo font (0x03F): 2 English, 5 Spanish, 6 French,

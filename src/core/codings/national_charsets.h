@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager shows 7-bit codes in which, for five languages, some ASCII
 // positions stand for national letters (as in the national variants of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one test of "is this entry a number" that every numeric box uses on
 // key release: optional sign, digits with an optional decimal point, and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pager options on "Alert && Status" that are more than one bit-field:
 //   0x08D, 0x08E, 0x08F battery gauge levels low, medium, high (voltage codes)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager's own four-digit password, one decimal digit per byte: the first
 // digit at 0x3B3, then 0x3B2, 0x3B1, and the last digit at 0x3B0.

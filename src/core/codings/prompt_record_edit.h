@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editing the pager's prompt records: the text a field shows for a record,
 // storing an edited text back, the alignment buttons, the default button and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager's prompt texts in each language it can show: the 31 records of
 // 0x100..0x36B, the FLASH ONLY record of 0x0A0 and, for French and German,

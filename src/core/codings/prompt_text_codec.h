@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edge between the image and the prompt fields: the image keeps one
 // Windows-1252 byte per character (the PC characters the pager's national

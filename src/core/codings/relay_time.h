@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How long the pager's relay output stays on: a 16-bit count of 0.7-second
 // steps, high byte at 0xD81, low byte at 0xD82. The user enters whole

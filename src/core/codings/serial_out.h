@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the pager passes received messages on through its own serial port.
 //   0x456 bit 2  serial output off (1) / on (0)

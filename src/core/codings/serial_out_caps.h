@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header and trailer characters that the pager sends around each message
 // on its serial output. Block b (0 header, 1 trailer) has its length byte at

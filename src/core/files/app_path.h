@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder for table files and default.tbl (app_path). A portable install
 // keeps them beside the program; an installed program (under /usr, say)

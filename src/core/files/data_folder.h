@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The safety net kept in the user's data folder: a backup table file of
 // every pager read, of every image about to be written (before the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A configuration as a settings file a person can read, keep under version
 // control and edit: every setting by its catalogue name in the words a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Table files: a whole configuration image on disk, byte for byte (4106
 // bytes, no header). The model text at 0x3E1 tells a VX420 table ("VX420",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager's configuration memory as the program holds it: the 4096-byte
 // bank that travels to and from the pager, plus ten spare bytes that live

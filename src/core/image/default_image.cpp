@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/image/default_image.h"
 
 #include "core/image/default_tables.h"

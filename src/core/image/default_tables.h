@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The factory content of the pager's configuration memory, laid into the
 // image at start and copied again piecewise by the prompt "default" button.

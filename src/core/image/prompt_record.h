@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pager prompt record: 20 bytes of the image. Byte 0 is the attribute
 // (bits 0..3: blanks the pager shows before the text, bits 4..7: display

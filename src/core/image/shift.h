@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Multiplying and dividing by powers of two with the arithmetic of each
 // width: a left shift is a multiplication that must fit its type (else an

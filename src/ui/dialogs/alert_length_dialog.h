@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form6, "Personal and Mail Drop Status Control": how long the pager alerts
 // for personal and group messages and for each mail drop, and whether a

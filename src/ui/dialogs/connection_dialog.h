@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form3, "Connection": the technician picks the port the VX800 is on, and OK
 // tries the link up to 30 times, animating "Connection......" meanwhile,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form2, "Pager Program": the borderless modal dialog in which a pager is
 // read, written or verified. When it shows it runs the operation that the

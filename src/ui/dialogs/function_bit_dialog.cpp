@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/function_bit_dialog.h"
 
 #include <QCheckBox>

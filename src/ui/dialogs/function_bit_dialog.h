@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form5, "Capcode Function Bit Setting": what each function bit (A, B, C, D)
 // of one capcode means. Every change goes into the image at once and

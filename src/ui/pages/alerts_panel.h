@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Alert && Status": alert tone, battery gauge, contrast, relay time, the
 // pager password, lockout and out-of-service, the pager menu boxes, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The capcode frame on "Freq. && Codes": eight capcodes with their entry
 // check, the function-bit summary rows and dialog, and the auto-increase boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page "Freq. && Codes": frequency, synthesiser panel, capcodes with
 // their function-bit summaries, auto increase, and the message status panel.
 

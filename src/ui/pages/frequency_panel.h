@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Frequency frame and the synthesiser panel picPLL on "Freq. && Codes":
 // range list, frequency entry and its check, both synthesiser modes.

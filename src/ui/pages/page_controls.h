@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls each editor works with, as the page builders make them: typed
 // pointers handed from the builder to the editor, so that an editor never

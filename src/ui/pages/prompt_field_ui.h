@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look of one prompt field: its font, its length limit and its width,
 // measured in blanks of its own fixed-pitch font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prompt editors: "Prompts Edit", "Source Prompts" and the frame
 // "Prompts" with the logo, the language and logo font lists.

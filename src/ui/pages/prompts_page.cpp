@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page "Prompts Edit": the pager's prompt texts, two columns of fields
 // each beside its name, and the alignment and default buttons.
 

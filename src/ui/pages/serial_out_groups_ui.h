@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header and trailer entry boxes: a line edit that always shows its 21
 // groups of two hexadecimal digits ("1B;0D;__; ... __"). The digits are typed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page "Serial Out": how the pager passes received messages on through
 // its own serial port.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page "Source Prompts": the labels that the pager shows for messages
 // arriving on a capcode with a function bit, each with its switch.
 

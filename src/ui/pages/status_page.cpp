@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page "Alert && Status": alerts and status, the pager's menu, manual
 // write and the prompt options with the power-up logo.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look the program's borderless windows share (splash, About, the
 // transfer dialog): a stretched blue background and white captions on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ctlEBSlider: a slider with a movable thumb over a groove. Lengths follow the
 // original control's twips (15 to a pixel): SliderWidth is the thumb's length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ncommand: a button drawn as a face picture (raised when released, sunken
 // while pressed) with a centred caption in UpColor, DnColor while pressed,

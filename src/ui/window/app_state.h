@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide state: the document being edited and the flags and
 // values that the windows share. One instance lives for the run; each test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/binding_window.h"
 #include "core/codings/frequency.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window side of binding: the generic change handlers of the bound
 // controls and init_ctl, which refreshes every control from the image in

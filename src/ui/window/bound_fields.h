@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every main-window control that shows exactly one bit-field of the image,
 // in the window's control order: the field catalogue gives what it shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmChanges, "Changes": the settings that differ between the image and a
 // reference, by name, with both values in the words a person reads. It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four control events the editors react to, taken from Qt's events:
 // GotFocus and LostFocus (focus moved by the user or the program; a window

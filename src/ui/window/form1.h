@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: five pages of editors over one configuration image, the
 // Modify and Write modes, the menus and the Pager commands. Form1 assembles

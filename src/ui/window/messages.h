@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's message boxes and file dialogs; tests put recorders in their
 // place.

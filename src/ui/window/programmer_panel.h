@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's side of the programmer link: the "Link" button with the
 // connection dialog, the transfer dialog of the Pager commands, and the

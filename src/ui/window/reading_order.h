@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order in which the Tab key visits a window's controls: the order a
 // page is read in, frame by frame, top to bottom and left to right,

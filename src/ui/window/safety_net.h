@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's safety net, beside the specified flows: the image as
 // last opened, saved, read or written (the reference), with "modified" on

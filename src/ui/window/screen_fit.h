@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's first size: the design size when the screen has room
 // for it, else the largest size of the same proportions that fits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's start: the splash shows at once; the main window is built
 // behind it, loads and shows when the splash's first timer fires (500 ms),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/table_files_ui.h"
 #include "core/codings/frequency.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // picTabBack: the window's background, a picture tiled over the whole client
 // area. Moving the mouse over it parks the keyboard focus on it, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware text's version, the firmware block, and Help > Check
 // Firmware against the simulated programmer.
 

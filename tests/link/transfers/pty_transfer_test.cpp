@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write, a verify and a read through the program's real serial port on a
 // pseudo-terminal, with the simulated programmer on the other side: the
 // receive waits on the port, and still times out when the box falls silent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pager read: bank 0, the fall-back to bank 1 with the repair of bank 0,
 // the identity checks and every failure, against the simulated programmer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pager transfers against the simulated programmer on the virtual
 // clock, with the dialog and the main window replaced by recorders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pager verify: bank 0 against the image, 0x3E0 and the trailer left
 // out, and a reply that did not arrive whole counted as a failure.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pager write: the bank order, the identity and firmware checks, the
 // image's adaptation to the firmware, the read-back, and every failure,
 // against the simulated programmer.

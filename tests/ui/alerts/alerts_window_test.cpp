@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Alert && Status" and the status panel, driven through the main window.
 
 #include <gtest/gtest.h>

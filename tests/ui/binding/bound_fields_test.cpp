@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bound-field table the window is built from.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generic change handlers store exactly the field of their tag, and
 // init_ctl shows the image by the loading rules.
 

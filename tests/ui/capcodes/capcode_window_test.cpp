@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capcode boxes, the summary rows, the function-bit dialog and the
 // auto-increase boxes, driven through the main window.
 

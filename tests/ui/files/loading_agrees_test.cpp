@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and the rules without a window make the same of an image: the
 // start, an opened table file and a pager's bank give the same bytes, the
 // same range, mode and channel, and the same messages on the way. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open, Save and Save As through the main window: the dialogs, the
 // questions and messages, what a loaded file does to the window, and the
 // start-up table default.tbl.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Frequency frame and the picPLL panel driven through the window: the
 // entry check with its messages and focus, the range list, both
 // synthesiser modes and the Pager commands after a refused entry.

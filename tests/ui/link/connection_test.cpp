@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Link button and the "Connection" dialog, driven through the window
 // against the simulated programmer on port SIM.
 

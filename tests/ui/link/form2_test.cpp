@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Pager Program" dialog on its own: what it does when it shows, and
 // the repeated-write mode with its capcode increase, against the simulated
 // programmer and a recording main window.

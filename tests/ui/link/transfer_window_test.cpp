@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Pager commands, the "Pager Program" dialog and Check Firmware driven
 // through the main window against the simulated programmer on port SIM.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt pages driven through the window: typing, Enter, the
 // alignment and default buttons, the language, logo font and source lists.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Serial Output Settings" frame, driven through the main window.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LostFocus as the editors rely on it: a refusing field takes the focus back
 // without setting off the check of the control the user had moved to.
 

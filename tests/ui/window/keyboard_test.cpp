@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window without a mouse: Alt and a letter open the menus, and Tab
 // walks each page in reading order without ever leaving it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proportional layout, Modify and Write modes, menus and the space key.
 
 #include <QAction>

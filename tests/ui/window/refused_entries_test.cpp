@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every field that refuses an entry keeps the focus for a correction (the
 // ending-code box only shows its stored value again); the
 // corrected entry must then be stored when the field is left, exactly as a

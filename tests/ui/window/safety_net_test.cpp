@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's safety net beside the specified flows: backups and the
 // programming log of reads, writes and verifies, the backup of unsaved
 // edits at exit, the Changes window, the status bar and the recent files.

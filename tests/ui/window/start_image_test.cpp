@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image and the window as the program starts them.
 
 #include <gtest/gtest.h>

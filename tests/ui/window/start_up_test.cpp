@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash, the main window's appearance on the first timer, and the
 // splash closing on the second.
 
