@@ -4,14 +4,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
-#include <QStandardPaths>
 #include <QStyleFactory>
 #include <cstdio>
 
 #include "app/window_options.h"
 #include "cli/cli.h"
 #include "cli/terminal.h"
-#include "ui/window/programmer_panel.h"
+#include "core/files/data_folder.h"
 #include "link/qt_pump.h"
 #include "ui/window/app_state.h"
 #include "ui/window/messages.h"
@@ -37,8 +36,7 @@ int run_command(int argc, char** argv) {
     name_the_application();
     vx::QtPump pump;
     vx::cli::StdTerminal terminal;
-    vx::cli::Context context{terminal, pump, nullptr,
-                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+    vx::cli::Context context{terminal, pump, nullptr, vx::user_data_path()};
     return vx::cli::run(arguments_of(argc, argv).mid(1), context);
 }
 
@@ -68,17 +66,12 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont("DejaVu Sans", 9));
 
-    vx::AppState state;
-    state.link_options.simulator = options.simulator;
-    state.link_options.extra_ports = options.ports;
+    vx::AppState state = vx::window_state({options.simulator, options.ports});
 
     vx::MessageBoxes messages;
     vx::QtFileDialogs dialogs;
     vx::QtPump pump;
 
     vx::StartUp start(state, {messages, dialogs, pump});
-    // The simulated pager starts with the program's start image in both
-    // banks, so that a read or verify right away agrees with the window.
-    if (state.link_options.simulator) start.form().programmer().simulator();
     return app.exec();
 }

@@ -24,11 +24,11 @@ OperationRecord::OperationRecord(DataFolder* folder, QString operation, QString 
     clock_.start();
 }
 
-void OperationRecord::backup(const ConfigImage& image) {
+void OperationRecord::backup(const ConfigImage& image, const QString& kind) {
     if (!folder_) return;
-    const DataFolder::Backup b = folder_->save_backup(image, operation_);
+    const DataFolder::Backup b = folder_->save_backup(image, kind.isEmpty() ? operation_ : kind);
     if (b.ok())
-        backup_path_ = b.path;
+        backup_paths_ << b.path;
     else
         problems_ << b.error;
 }
@@ -40,7 +40,9 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
     row.when = QDateTime::currentDateTime();
     row.operation = operation_;
     row.port = port_;
-    row.result = heard_.texts.join(" | ").replace("\r\n", " ");
+    QStringList said = heard_.texts;
+    if (end && end->status == TransferStatus::Interrupted) said << "interrupted";
+    row.result = said.join(" | ").replace("\r\n", " ");
     if (!details.isEmpty()) row.result += ": " + details;
     if (end) {
         if (end->version)
@@ -53,7 +55,7 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
             row.frequency = QString::fromStdString(show_value(*f, *image));
     }
     row.table_file = table_file;
-    row.backup_file = backup_path_;
+    row.backup_file = backup_paths_.join("; ");
     row.duration_ms = clock_.elapsed();
     if (auto error = folder_->append(row)) problems_ << *error;
 }

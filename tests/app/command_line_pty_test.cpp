@@ -50,15 +50,16 @@ TEST(CommandLineOverAPseudoTerminal, WriteVerifyReadAndInfo) {
     const Outcome r = vx420({"read", "--port", port, "-o", back});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, "Read Sucess!\n");
-    // The pager holds what was read; the table as written differs from it
-    // where the write adapted it to the pager's firmware.
+    // The pager holds what was read, as it is; and the table as written,
+    // adapted to the pager's firmware by the write.
     const Outcome same = vx420({"verify", back, "--port", port});
     EXPECT_EQ(same.exit_code, 0) << same.err.toStdString();
     EXPECT_EQ(same.err, "Verify Success!\n");
+    EXPECT_EQ(same.out, "The pager holds the file as it is.\n");
     const Outcome adapted = vx420({"verify", table, "--port", port});
-    EXPECT_EQ(adapted.exit_code, 1);
-    EXPECT_EQ(adapted.err, "Verify Error\n");
-    EXPECT_TRUE(adapted.out.startsWith("firmware.block: file 27 1C 21")) << adapted.out.toStdString();
+    EXPECT_EQ(adapted.exit_code, 0) << adapted.err.toStdString();
+    EXPECT_EQ(adapted.err, "Verify Success!\n");
+    EXPECT_EQ(adapted.out, "The pager holds the file as a write adapts it to firmware 3.10.\n");
     const Outcome i = vx420({"info", "--port", port});
     EXPECT_EQ(i.exit_code, 0);
     EXPECT_TRUE(i.out.startsWith("type:     POCSAG")) << i.out.toStdString();

@@ -137,5 +137,49 @@ TEST(FieldDiff, NamesTheSettingsThatDifferAndTheOtherBytes) {
     EXPECT_TRUE(diff_images(a, a).empty());
 }
 
+// The comparison goes by the bits each setting covers, not by the text it
+// shows: every value of every one-byte setting is listed exactly when its
+// bits differ from the start image's, and the two sides never read alike.
+TEST(FieldDiff, ASettingIsListedExactlyWhenItsBitsDiffer) {
+    const ConfigImage start = start_document().image;
+    for (const Field& f : field_catalogue()) {
+        if (f.size != 1 || f.coding == Coding::PromptText || f.coding == Coding::Capcode) continue;
+        for (uint32_t v = 0; v < (1u << f.width); ++v) {
+            ConfigImage changed = start;
+            f.store(changed, v);
+            const ImageDiff d = diff_images(start, changed);
+            const bool differs = f.value(start) != v;
+            ASSERT_EQ(d.fields.size(), differs ? 1u : 0u) << f.name << " = " << v;
+            EXPECT_TRUE(d.bytes.empty()) << f.name << " = " << v;
+            if (!differs) continue;
+            EXPECT_EQ(d.fields[0].field, &f) << f.name << " = " << v;
+            EXPECT_NE(d.fields[0].before, d.fields[0].after) << f.name << " = " << v;
+        }
+    }
+}
+
+TEST(FieldDiff, ValuesThatReadAlikeShowTheirRawBits) {
+    const ConfigImage a = start_document().image;
+    ConfigImage b = a;
+    b[0x450] = 0x05;  // the volume reads "5" for 0x04 and 0x05 alike
+    const ImageDiff volume = diff_images(a, b);
+    ASSERT_EQ(volume.fields.size(), 1u);
+    EXPECT_EQ(volume.fields[0].field->name, "alerts.volume");
+    EXPECT_EQ(volume.fields[0].before, show_value(*volume.fields[0].field, a) + " [0x04]");
+    EXPECT_EQ(volume.fields[0].after, show_value(*volume.fields[0].field, b) + " [0x05]");
+
+    // The empty menu slot moved: the same items in another order.
+    ConfigImage last = a, first = a;
+    const uint8_t items[7] = {0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x20};
+    for (int i = 0; i < 7; ++i) {
+        last[0x078 + i] = items[i];
+        first[0x078 + i] = items[(i + 6) % 7];
+    }
+    const ImageDiff menu = diff_images(last, first);
+    ASSERT_EQ(menu.fields.size(), 1u);
+    EXPECT_EQ(menu.fields[0].field->name, "menu.items");
+    EXPECT_NE(menu.fields[0].before, menu.fields[0].after);
+}
+
 }  // namespace
 }  // namespace vx

@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/catalogue/field_catalogue.h"
 #include "core/catalogue/field_values.h"
@@ -60,6 +64,10 @@ QString enabled_capcodes(const ConfigImage& image) {
     return out.join(' ');
 }
 
+QString user_data_path() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString DataFolder::backup_folder() const { return path_ + "/backups"; }
 QString DataFolder::log_path() const { return path_ + "/programming-log.csv"; }
 
@@ -75,15 +83,17 @@ DataFolder::Backup DataFolder::save_backup(const ConfigImage& image, const QStri
         return {{}, "A backup could not be written in [" + folder + "]: " + temp.errorString()};
     const QString base = when.toString(stamp_format) + "_" + operation + "_" +
                          QString::fromStdString(capcode_text(capcode_in_slot(image, 0)));
-    // Renaming never replaces a file: a name another program took just
-    // now makes this one try the next.
+    // The backup takes its name by a hard link, which never replaces
+    // anything: a name that exists in any form (a file, a dangling link, one
+    // another program took a moment ago) fails at once, and the next
+    // suffix is tried.
+    const QByteArray from = QFile::encodeName(temp.fileName());
     for (int n = 1; n < 1000; ++n) {
         const QString name = folder + "/" + base + (n > 1 ? QString("-%1").arg(n) : "") + ".tbl";
-        if (QFile::exists(name)) continue;
-        if (temp.rename(name)) {
-            temp.setAutoRemove(false);
-            return {name, {}};
-        }
+        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) return {name, {}};
+        if (errno != EEXIST)
+            return {{}, "A backup could not be named in [" + folder + "]: " +
+                            QString::fromLocal8Bit(std::strerror(errno))};
     }
     return {{}, "A backup could not be named in [" + folder + "]"};
 }

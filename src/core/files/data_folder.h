@@ -47,6 +47,11 @@ QStringList log_fields(const LogRow& row);
 /// The capcodes a log row records: the enabled slots with their capcodes.
 QString enabled_capcodes(const ConfigImage& image);
 
+/// The user's data folder of the program (~/.local/share/Tern Harbor/vx420),
+/// where the window and the command line alike keep backups and the log.
+/// The application's name must be set first.
+QString user_data_path();
+
 class DataFolder {
 public:
     /// path is the user's data folder (QStandardPaths::AppDataLocation).

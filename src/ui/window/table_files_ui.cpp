@@ -41,6 +41,7 @@ bool TableFiles::open_path(const QString& path) {
         form_.messages().show(wrong_model_message(path), MsgIcon::None);
         return false;
     }
+    form_.safety_net().keep_replaced_edits();
     form_.image() = loaded;
     s.current_table_path = path;
     show_loaded_image();
