@@ -4,6 +4,7 @@
 // the simulated programmer answering on the other side.
 
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,33 @@ TEST(CommandLineOverAPseudoTerminal, WriteVerifyReadAndInfo) {
     got.copy_in(0, std::span(reinterpret_cast<const uint8_t*>(read_back.data()), 4106));
     EXPECT_EQ(capcode_in_slot(got, 0), 1200001u);
     EXPECT_TRUE(std::equal(box.bank(0).begin(), box.bank(0).end(), got.bytes().begin()));
+}
+
+// A write stopped by SIGTERM from outside (a shell's kill, a closed
+// session): the program finishes what is on the line, closes the port,
+// writes its log row and exits with 143.
+TEST(CommandLineOverAPseudoTerminal, ATerminatedWriteStopsSafelyAndLeavesItsRow) {
+    QTemporaryDir dir;
+    SimulatedProgrammer box;
+    box.set_paced(true);
+    PtyProgrammerServer server(box);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    put_file(dir.filePath("t.tbl"), bytes_of(start_document().image));
+    QProcess p;
+    p.start(VX420_BINARY, {"write", dir.filePath("t.tbl"), "--port", server.device_path()});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(3000);  // past the link test, into the first bank
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 143);
+    EXPECT_TRUE(p.readAllStandardError().contains("Interrupted"));
+    server.stop();
+    const QByteArray log =
+        file_content(qEnvironmentVariable("XDG_DATA_HOME") + "/Tern Harbor/vx420/programming-log.csv");
+    const QList<QByteArray> rows = log.trimmed().split('\n');
+    EXPECT_TRUE(rows.last().contains(",write," + server.device_path().toLocal8Bit() + ",interrupted,"))
+        << rows.last().toStdString();
 }
 
 TEST(CommandLineOverAPseudoTerminal, NoBoxOnThePort) {
