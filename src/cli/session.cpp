@@ -91,6 +91,13 @@ std::unique_ptr<LinkSession::Operation> LinkSession::begin(const QString& operat
 void LinkSession::end(Operation& op, const TransferEnd& result, const ConfigImage* image,
                       const QString& table_file, const QString& details) {
     progress_.finish();
+    // Why the port could not be opened (a missing device, a right the user
+    // lacks, another program holding it), on the line after the window's
+    // own words, as the connection dialog tells it.
+    if (result.status == TransferStatus::BoardNotFound) {
+        const QString why = op.link.port().open_error();
+        if (!why.isEmpty()) in_.context.terminal.err(why + "\n");
+    }
     if (result.status == TransferStatus::Interrupted)
         in_.context.terminal.err("Interrupted: the operation stopped and the port is closed.\n");
     op.record.finish(&result, image, table_file, details);

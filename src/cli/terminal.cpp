@@ -9,8 +9,8 @@
 namespace vx::cli {
 
 void StdTerminal::out(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    // Every byte of the text, a NUL included: a line is never cut short.
+    out_bytes(text.toLocal8Bit());
 }
 
 void StdTerminal::out_bytes(const QByteArray& bytes) {
@@ -19,7 +19,8 @@ void StdTerminal::out_bytes(const QByteArray& bytes) {
 }
 
 void StdTerminal::err(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 

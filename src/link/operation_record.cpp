@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/operation_record.h"
 
+#include <QFileInfo>
+
 #include "core/catalogue/field_catalogue.h"
 #include "core/catalogue/field_values.h"
 #include "core/codings/firmware_version.h"
@@ -54,7 +56,9 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
         if (const Field* f = find_field("frequency.receive"))
             row.frequency = QString::fromStdString(show_value(*f, *image));
     }
-    row.table_file = table_file;
+    // The table as a full path: a log row must say which file, wherever the
+    // command was typed.
+    row.table_file = table_file.isEmpty() ? table_file : QFileInfo(table_file).absoluteFilePath();
     row.backup_file = backup_paths_.join("; ");
     row.duration_ms = clock_.elapsed();
     if (auto error = folder_->append(row)) problems_ << *error;

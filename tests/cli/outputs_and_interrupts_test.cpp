@@ -15,6 +15,7 @@
 #include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
 #include "core/files/data_folder.h"
+#include "core/catalogue/field_catalogue.h"
 #include "core/files/settings_file.h"
 #include "support/csv.h"
 #include "support/files.h"
@@ -86,6 +87,57 @@ TEST(CommandLineOutputs, ATableOfTheWrongLengthIsKeptAwayFromPagers) {
         EXPECT_EQ(r.run({"export", path}), success);
         EXPECT_TRUE(r.terminal.errors.contains(size + " bytes long"));
     }
+}
+
+// A settings file on standard input is read as strictly as one named on the
+// command line: byte for byte, nothing after a NUL dropped, no invalid
+// UTF-8 passed over.
+TEST(CommandLineOutputs, ImportFromStandardInputIsAsStrictAsFromAFile) {
+    CliRig r;
+    const QByteArray good = settings_text(start_document().image);
+    r.terminal.input_bytes = good;
+    EXPECT_EQ(r.run({"import", "-", "-o", r.file("in.tbl")}), success);
+    EXPECT_EQ(file_content(r.file("in.tbl")), start_bytes());
+    const QByteArray bad[] = {
+        good + QByteArray("\0{\"x\": 1}", 10),
+        QByteArray(good).replace("Music 1", "Music \xFF"),
+    };
+    for (const QByteArray& json : bad) {
+        r.terminal.input_bytes = json;
+        EXPECT_EQ(r.run({"import", "-", "-o", r.file("bad.tbl")}), file_failed);
+        EXPECT_TRUE(r.terminal.errors.startsWith("The [-] is refused: ")) << r.terminal.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(r.file("bad.tbl")));
+    }
+}
+
+// A text setting holding control bytes (a NUL among them) is still one
+// whole line in show, diff and verify: its control bytes show as pictures.
+TEST(CommandLineOutputs, ControlBytesInTextsKeepEveryLineWhole) {
+    CliRig r;
+    ConfigImage a = start_document().image, b = a;
+    b[0x3E9] = 0x00;  // inside the version stamp, after the model
+    b[0x3EA] = 0x10;
+    put_file(r.file("a.tbl"), bytes_of(a));
+    put_file(r.file("b.tbl"), bytes_of(b));
+    ASSERT_EQ(r.run({"show", r.file("b.tbl")}), success);
+    EXPECT_FALSE(r.terminal.output.contains(QChar(0)));
+    const int fields = int(field_catalogue().size());
+    EXPECT_EQ(r.terminal.output.count('\n'), fields);
+    ASSERT_EQ(r.run({"diff", r.file("a.tbl"), r.file("b.tbl")}), differences);
+    EXPECT_FALSE(r.terminal.output.contains(QChar(0)));
+    EXPECT_TRUE(r.terminal.output.contains(QString(QChar(0x2400)) + QChar(0x2410)))
+        << r.terminal.output.toStdString();
+    EXPECT_EQ(r.terminal.output.count('\n'), 1);
+}
+
+// Why a port cannot be opened is told on the line after the window's words.
+TEST(CommandLineOutputs, APortThatCannotBeOpenedSaysWhy) {
+    CliRig r;
+    r.box().set_open_error("SIM: Permission denied");
+    EXPECT_EQ(r.run({"info", "--port", "SIM"}), no_programmer);
+    EXPECT_EQ(r.told(), QStringList({"The target board no response !", "SIM: Permission denied"}));
+    EXPECT_EQ(r.run({"read", "--port", "SIM", "-o", r.file("x.tbl")}), no_programmer);
+    EXPECT_EQ(r.told(), QStringList({"The target board is not found !", "SIM: Permission denied"}));
 }
 
 TEST(CommandLineSafety, BackupPagerKeepsWhatThePagerHeldBeforeTheFirstErase) {

@@ -101,7 +101,11 @@ TEST(ProgrammingLog, RowsAreQuotedAndTheHeaderComesFirst) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], log_columns());
     EXPECT_EQ(rows[1], log_fields(row));
-    EXPECT_EQ(rows[1][0], "2026-12-13T14:15:02");
+    EXPECT_EQ(rows[1][0], log_time(row.when));
+    EXPECT_EQ(log_time(QDateTime(QDate(2026, 12, 13), QTime(7, 5, 28), Qt::UTC)),
+              "2026-12-13T07:05:28+00:00");
+    EXPECT_EQ(log_time(QDateTime(QDate(2026, 12, 13), QTime(7, 5, 28), Qt::OffsetFromUTC, -19800)),
+              "2026-12-13T07:05:28-05:30");
 }
 
 TEST(ProgrammingLog, TwoProgramsAppendingAtOnceLeaveWholeRows) {

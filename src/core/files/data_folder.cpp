@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -50,8 +51,17 @@ QByteArray csv_row(const QStringList& fields) {
     return out.join(',').toUtf8() + "\r\n";
 }
 
+QString log_time(const QDateTime& when) {
+    // ISO 8601 with the offset from UTC, so that rows written in another
+    // time zone, or across a change of summer time, still sort and compare.
+    const int offset = when.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return when.toString("yyyy-MM-ddTHH:mm:ss") + (offset < 0 ? "-" : "+") +
+           QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
 QStringList log_fields(const LogRow& r) {
-    return {r.when.toString(Qt::ISODate), r.operation, r.port, r.result, r.firmware, r.type_text,
+    return {log_time(r.when), r.operation, r.port, r.result, r.firmware, r.type_text,
             r.capcodes, r.frequency, r.table_file, r.backup_file, QString::number(r.duration_ms)};
 }
 

@@ -41,6 +41,8 @@ const QStringList& log_columns();
 /// A row as RFC 4180 CSV (fields quoted where they hold a comma, a quote or
 /// a line break), ending in CR LF.
 QByteArray csv_row(const QStringList& fields);
+/// A time as the log writes it: "2026-12-13T07:05:28+00:00".
+QString log_time(const QDateTime& when);
 /// The fields of a log row, in column order.
 QStringList log_fields(const LogRow& row);
 
