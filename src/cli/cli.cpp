@@ -170,6 +170,9 @@ int run(const QStringList& args, Context& context) {
         {increase, &increase_opt}, {simulator, &simulator_opt}, {backup_pager, &backup_pager_opt}};
     for (const auto& [flag, option] : offered)
         if (c->options & flag) parser.addOption(*option);
+    // Every command takes --yes, as scripts pass it blindly; only those that
+    // ask a question (and say so in their help) use it.
+    if (!(c->options & yes)) parser.addOption(yes_opt);
     QStringList argv = args;
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);

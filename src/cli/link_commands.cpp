@@ -63,9 +63,11 @@ int ports(Invocation& in) {
         QString ids;
         if (p.vendor_id) ids = hex4(*p.vendor_id) + ":" + (p.product_id ? hex4(*p.product_id) : "????");
         const bool prolific = p.vendor_id == prolific_vendor_id;
-        t.out(QString("%1  %2  %3%4\n")
-                  .arg(p.location.leftJustified(20), p.description.leftJustified(32),
-                       ids.leftJustified(9), prolific ? "  Prolific adapter" : ""));
+        // Columns padded for the eye, but no line ends in blanks.
+        const QString line = QString("%1  %2  %3%4")
+                                 .arg(p.location.leftJustified(20), p.description.leftJustified(32),
+                                      ids.leftJustified(9), prolific ? "  Prolific adapter" : "");
+        t.out(line.trimmed() + "\n");
     }
     if (in.link_options.simulator)
         t.out(QString("%1  %2\n").arg(simulator_port_name.leftJustified(20), "simulated programmer"));

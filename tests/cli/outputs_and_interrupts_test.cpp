@@ -130,6 +130,26 @@ TEST(CommandLineOutputs, ControlBytesInTextsKeepEveryLineWhole) {
     EXPECT_EQ(r.terminal.output.count('\n'), 1);
 }
 
+// Scripts pass --yes blindly: every command takes it. No line of the port
+// list ends in blanks.
+TEST(CommandLineOutputs, EveryCommandTakesYesAndPortLinesEndInText) {
+    CliRig r;
+    put_file(r.file("t.tbl"), start_bytes());
+    const QString t = r.file("t.tbl");
+    const QStringList commands[] = {
+        {"ports", "--simulator"}, {"info", "--port", "SIM"}, {"verify", t, "--port", "SIM"},
+        {"show", t}, {"diff", t, t}, {"export", t}, {"fields"},
+        {"read", "--port", "SIM", "-o", r.file("r.tbl")}, {"write", t, "--port", "SIM"},
+    };
+    for (QStringList args : commands) {
+        args << "--yes";
+        EXPECT_EQ(r.run(args), success) << args.join(' ').toStdString() << r.terminal.errors.toStdString();
+    }
+    r.run({"ports", "--simulator"});
+    for (const QString& line : r.terminal.output.split('\n'))
+        EXPECT_FALSE(line.endsWith(' ')) << "[" << line.toStdString() << "]";
+}
+
 // Why a port cannot be opened is told on the line after the window's words.
 TEST(CommandLineOutputs, APortThatCannotBeOpenedSaysWhy) {
     CliRig r;
