@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace vx {
@@ -22,8 +23,10 @@ struct HeldMessage {
 };
 
 // Qt's message handler is one plain function for the whole process, so
-// what it needs lives here; only the thread that constructs the
-// application installs and removes it.
+// what it needs lives here. The thread that constructs the application
+// installs and removes it; Qt's own threads may give messages meanwhile.
+std::mutex guard;
+bool watching = false;
 QtMessageHandler previous_handler = nullptr;
 QList<HeldMessage> held;
 
@@ -35,11 +38,23 @@ void tell_and_exit(const QString& reason) {
     std::_Exit(no_display_status);
 }
 
+// Qt's own words are long (every plugin it knows); the platform's first
+// warning says what went wrong ("could not connect to display").
+QString why_the_platform_failed() {
+    for (const HeldMessage& m : held)
+        if (m.category.startsWith("qt.qpa")) return m.text.trimmed();
+    return {};
+}
+
 void while_starting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    std::unique_lock lock(guard);
+    if (!watching) {
+        lock.unlock();
+        previous_handler(type, context, text);
+        return;
+    }
     if (type == QtFatalMsg) {
-        // Qt's own words are long (every plugin it knows); its first
-        // warning says what went wrong ("could not connect to display").
-        const QString reason = held.isEmpty() ? QString() : held.first().text.trimmed();
+        const QString reason = why_the_platform_failed();
         tell_and_exit(reason.isEmpty() ? "the window system could not start"
                                        : "the window system could not start: " + reason);
     }
@@ -61,7 +76,9 @@ QString missing_display(bool named_on_command_line) {
 }
 
 WindowSystemStart::WindowSystemStart() {
+    const std::lock_guard lock(guard);
     held.clear();
+    watching = true;
     previous_handler = qInstallMessageHandler(while_starting);
 }
 
@@ -70,8 +87,14 @@ WindowSystemStart::~WindowSystemStart() { started(); }
 void WindowSystemStart::started() {
     if (!watching_) return;
     watching_ = false;
-    qInstallMessageHandler(previous_handler);
-    for (const HeldMessage& m : std::exchange(held, {})) {
+    QList<HeldMessage> given;
+    {
+        const std::lock_guard lock(guard);
+        watching = false;
+        qInstallMessageHandler(previous_handler);
+        given = std::exchange(held, {});
+    }
+    for (const HeldMessage& m : given) {
         const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
                                          m.function.isNull() ? nullptr : m.function.constData(),
                                          m.category.isNull() ? nullptr : m.category.constData());
