@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/window_options.h"
+#include "app/window_system.h"
 #include "cli/cli.h"
 #include "cli/terminal.h"
 #include "core/files/data_folder.h"
@@ -59,7 +60,15 @@ int main(int argc, char** argv) {
         case vx::WindowOptions::Action::Run: break;
     }
 
+    // Without a display the window cannot be shown; the commands can.
+    const QString no_display = vx::missing_display(options.window_system_named);
+    if (!no_display.isEmpty()) {
+        std::fputs(vx::no_display_text(no_display).toLocal8Bit().constData(), stderr);
+        return vx::no_display_status;
+    }
+    vx::WindowSystemStart starting;
     QApplication app(argc, argv);
+    starting.started();
     name_the_application();
     // Ties the window to its desktop entry (icon and name in task bars).
     QGuiApplication::setDesktopFileName("org.ternharbor.vx420");

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/option_values.h"
 #include "cli/terminal.h"
 
 namespace vx::cli {
@@ -176,6 +177,8 @@ int run(const QStringList& args, Context& context) {
     QStringList argv = args;
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
+    const QString forgotten = option_taken_as_value(argv, {port_opt, output_opt, increase_opt});
+    if (!forgotten.isEmpty()) return usage(t, forgotten, c->name);
     if (parser.isSet(help)) {
         t.out(command_help(*c));
         return success;
