@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont("DejaVu Sans", 9));
 
-    vx::AppState state = vx::window_state({options.simulator, options.ports});
+    vx::AppState state = vx::window_state({options.simulator, options.ports, options.simulators});
 
     vx::MessageBoxes messages;
     vx::QtFileDialogs dialogs;

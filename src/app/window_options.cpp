@@ -80,13 +80,17 @@ WindowOptions parse_window_options(const QStringList& arguments) {
         "simulator",
         "Add the port SIM: a simulated programmer box with a pager on it, preselected in the "
         "connection dialog.");
+    const QCommandLineOption simulators(
+        "simulators",
+        "Add the ports SIM1 ... SIMN: N simulated programmer boxes, each with a pager of its own.",
+        "N");
     const QCommandLineOption port("port", "Add a serial device path to the port list (repeatable).",
                                   "PATH");
-    parser.addOptions({help, version, simulator, port});
+    parser.addOptions({help, version, simulator, simulators, port});
 
     const WithoutQtOptions ours = without_qt_options(arguments);
     if (!parser.parse(ours.arguments)) return usage_error(parser.errorText());
-    const QString forgotten = cli::option_taken_as_value(ours.arguments, {port});
+    const QString forgotten = cli::option_taken_as_value(ours.arguments, {port, simulators});
     if (!forgotten.isEmpty()) return usage_error(forgotten);
     if (!parser.positionalArguments().isEmpty())
         return usage_error("unexpected argument '" + parser.positionalArguments().first() + "'");
@@ -105,6 +109,12 @@ WindowOptions parse_window_options(const QStringList& arguments) {
     }
     o.window_system_named = ours.window_system_named;
     o.simulator = parser.isSet(simulator);
+    if (parser.isSet(simulators)) {
+        bool ok = false;
+        o.simulators = parser.value(simulators).toInt(&ok);
+        if (!ok || o.simulators < 1 || o.simulators > 64)
+            return usage_error("--simulators takes a number of boxes, 1 to 64");
+    }
     o.ports = parser.values(port);
     return o;
 }

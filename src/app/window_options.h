@@ -16,6 +16,8 @@ struct WindowOptions {
     /// its display is named on the command line, not only in the environment.
     bool window_system_named = false;
     bool simulator = false;
+    /// --simulators N: the simulated boxes SIM1 ... SIMN.
+    int simulators = 0;
     QStringList ports;
     /// The help text, the version line, or the error message, to print.
     QString text;

@@ -14,7 +14,9 @@ namespace {
 
 enum Opt : unsigned {
     port = 1, output = 2, json = 4, quiet = 8, yes = 16, repeat = 32, increase = 64,
-    simulator = 128, backup_pager = 256,
+    simulator = 128, backup_pager = 256, simulators = 512,
+    /// --port may be given more than once: the boxes work at once.
+    several_ports = 1024,
 };
 
 struct Command {
@@ -27,34 +29,39 @@ struct Command {
     int (*run)(Invocation&);
 };
 
-constexpr unsigned link_opts = port | simulator | quiet;
+constexpr unsigned link_opts = port | simulator | simulators | quiet;
 
 const Command commands[] = {
     {"ports", "[--simulator]", "List the serial ports the programmer box can be on.",
      "One line per port: the name to pass to --port, its description, and the USB vendor and "
      "product id when known. A Prolific USB-to-serial adapter (vendor 067b), the kind the "
-     "VX800 comes with, is marked. With --simulator the simulated programmer SIM is listed.",
-     simulator, 0, 0, ports},
-    {"info", "--port P", "Test the link and read the pager's type and firmware texts.",
+     "VX800 comes with, is marked. With --simulator the simulated programmer SIM is listed, "
+     "with --simulators N the simulated boxes SIM1 ... SIMN.",
+     simulator | simulators, 0, 0, ports},
+    {"info", "--port P [--port P2 ...]", "Test the link and read the pager's type and firmware texts.",
      "Prints the type text, the firmware text and the firmware version, as Help > Check "
-     "Firmware reads them.",
-     link_opts, 0, 0, info},
+     "Firmware reads them; with several --port options, of each box, all at once.",
+     link_opts | several_ports, 0, 0, info},
     {"read", "--port P -o FILE.tbl", "Read the pager into a table file.",
      "Reads bank 0, falls back to bank 1 when bank 0 fails its sum (and rewrites bank 0 from "
-     "it), checks the model, and saves the 4106-byte table as the window would after a read.",
+     "it), checks the model, and saves what the pager holds as a 4106-byte table (prompt "
+     "texts in PC characters); -o - writes it to standard output.",
      link_opts | output | yes, 0, 0, read},
-    {"write", "FILE.tbl --port P [--repeat [--increase 1,2]] [--backup-pager]",
+    {"write", "FILE.tbl --port P [--port P2 ...] [--repeat [--increase 1,2]] [--backup-pager]",
      "Write a table file to the pager.",
      "Opens the file as File > Open does, then writes both banks in the safe order and reads "
      "each back, adapting the image to the pager's firmware. With --repeat it writes pager "
      "after pager, raising the capcodes named by --increase (default 1) by one after each. "
      "Each write keeps the image as written as a backup; with --backup-pager it also reads "
-     "bank 0 before the first erase and keeps what the pager held (a before-write backup).",
-     link_opts | yes | repeat | increase | backup_pager, 1, 1, write},
-    {"verify", "FILE.tbl --port P", "Compare the pager's bank 0 with a table file.",
-     "On a difference, lists every differing setting by name with the file's and the pager's "
-     "value.",
-     link_opts, 1, 1, verify},
+     "bank 0 before the first erase and keeps what the pager held (a before-write backup). "
+     "With several --port options (not with --repeat) the pagers on all the boxes are "
+     "written at once.",
+     link_opts | yes | repeat | increase | backup_pager | several_ports, 1, 1, write},
+    {"verify", "FILE.tbl --port P [--port P2 ...]", "Compare the pager's bank 0 with a table file.",
+     "Passes when the pager holds the file as it is or as a write adapts it to the pager's "
+     "firmware, and says which. On a difference, lists every differing setting by name with "
+     "the file's and the pager's value. With several --port options, every box at once.",
+     link_opts | several_ports, 1, 1, verify},
     {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "",
      json, 1, 1, show},
     {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
@@ -101,6 +108,7 @@ QString command_help(const Command& c) {
     const Line lines[] = {
         {port, "--port P        the programmer's port: a system name (ttyUSB0), a device path, or SIM"},
         {simulator, "--simulator     make SIM, the simulated programmer with a pager on it, available"},
+        {simulators, "--simulators N  make SIM1 ... SIMN available: N simulated boxes, each with its pager"},
         {output, "-o, --output F  the file to write"},
         {json, "--json          JSON instead of lines"},
         {yes, "--yes           answer Yes to the operation's questions when no one can be asked"},
@@ -164,11 +172,13 @@ int run(const QStringList& args, Context& context) {
     const QCommandLineOption increase_opt("increase", "", "LIST");
     const QCommandLineOption simulator_opt("simulator", "");
     const QCommandLineOption backup_pager_opt("backup-pager", "");
+    const QCommandLineOption simulators_opt("simulators", "", "N");
     parser.addOption(help);
     const std::pair<unsigned, const QCommandLineOption*> offered[] = {
         {port, &port_opt},     {output, &output_opt}, {json, &json_opt},
         {quiet, &quiet_opt},   {yes, &yes_opt},       {repeat, &repeat_opt},
-        {increase, &increase_opt}, {simulator, &simulator_opt}, {backup_pager, &backup_pager_opt}};
+        {increase, &increase_opt}, {simulator, &simulator_opt}, {backup_pager, &backup_pager_opt},
+        {simulators, &simulators_opt}};
     for (const auto& [flag, option] : offered)
         if (c->options & flag) parser.addOption(*option);
     // Every command takes --yes, as scripts pass it blindly; only those that
@@ -177,7 +187,8 @@ int run(const QStringList& args, Context& context) {
     QStringList argv = args;
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
-    const QString forgotten = option_taken_as_value(argv, {port_opt, output_opt, increase_opt});
+    const QString forgotten =
+        option_taken_as_value(argv, {port_opt, output_opt, increase_opt, simulators_opt});
     if (!forgotten.isEmpty()) return usage(t, forgotten, c->name);
     if (parser.isSet(help)) {
         t.out(command_help(*c));
@@ -195,13 +206,19 @@ int run(const QStringList& args, Context& context) {
     auto value = [&](unsigned flag, const QCommandLineOption& o) {
         return (c->options & flag) ? parser.value(o) : QString();
     };
-    in.port = value(port, port_opt);
+    if (c->options & port) in.ports = parser.values(port_opt);
     in.output = value(output, output_opt);
     in.json = is_set(json, json_opt);
     in.quiet = is_set(quiet, quiet_opt);
     in.yes = is_set(yes, yes_opt);
     in.repeat = is_set(repeat, repeat_opt);
     in.link_options.simulator = is_set(simulator, simulator_opt);
+    if (is_set(simulators, simulators_opt)) {
+        bool ok = false;
+        in.link_options.simulators = value(simulators, simulators_opt).toInt(&ok);
+        if (!ok || in.link_options.simulators < 1 || in.link_options.simulators > 64)
+            return usage(t, "--simulators takes a number of boxes, 1 to 64", c->name);
+    }
     in.backup_pager = is_set(backup_pager, backup_pager_opt);
     if (is_set(increase, increase_opt)) {
         if (!in.repeat) return usage(t, "--increase goes with --repeat", c->name);
@@ -209,7 +226,11 @@ int run(const QStringList& args, Context& context) {
         if (!inc) return usage(t, "--increase takes 1, 2, 1,2 or none", c->name);
         in.increase = *inc;
     }
-    if ((c->options & port) && in.port.isEmpty()) return usage(t, "--port is needed", c->name);
+    if ((c->options & port) && in.ports.isEmpty()) return usage(t, "--port is needed", c->name);
+    if (in.ports.size() > 1 && (!(c->options & several_ports) || in.repeat))
+        return usage(t, QString("%1 takes one --port%2").arg(c->name, in.repeat ? " with --repeat" : ""),
+                     c->name);
+    if (in.ports.removeDuplicates() > 0) return usage(t, "a port is named twice", c->name);
     if (QString(c->name) == "read" && in.output.isEmpty()) return usage(t, "-o is needed", c->name);
     if (QString(c->name) == "import" && in.output.isEmpty()) return usage(t, "-o is needed", c->name);
     return c->run(in);

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 namespace vx {
-class LinkPorts;
+class Boxes;
 class Pump;
 }  // namespace vx
 
@@ -18,13 +18,13 @@ class Terminal;
 /// Whether a word names a command (the program then runs without a window).
 bool is_command(const QString& word);
 
-/// What a command runs with: the terminal, the pump its waits go through,
-/// and the ports (tests give theirs, with the simulated programmer on a
+/// What a command runs with: the terminal, the pump the boxes' waits go
+/// through, and the boxes (tests give theirs, with simulated boxes on a
 /// virtual clock; otherwise the command makes them from its options).
 struct Context {
     Terminal& terminal;
     Pump& pump;
-    LinkPorts* ports = nullptr;
+    Boxes* boxes = nullptr;
     /// The user's data folder for backups and the programming log; none
     /// when empty.
     QString data_path;

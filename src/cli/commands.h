@@ -17,7 +17,7 @@ struct Invocation {
 
     Context& context;
     QStringList args;  ///< the positional arguments
-    QString port;      ///< --port
+    QStringList ports;  ///< --port, once or (where a command can use several boxes) more
     QString output;    ///< -o / --output
     bool json = false, quiet = false, yes = false, repeat = false;
     /// --backup-pager: keep what the pager held before each write.

@@ -7,12 +7,12 @@
 #include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "cli/output.h"
-#include "core/catalogue/pager_comparison.h"
+#include "core/catalogue/field_diff.h"
 #include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
 #include "core/codings/national_charsets.h"
 #include "link/port_list.h"
-#include "link/transfers.h"
+#include "link/repeated_write.h"
 
 namespace vx::cli {
 
@@ -24,13 +24,14 @@ QString version_text(const FirmwareVersion& v) {
     return QString("%1.%2").arg(v.major).arg(v.minor, 2, 10, QChar('0'));
 }
 
-void list_differences(Terminal& t, const ImageDiff& d, const QString& from, const QString& to) {
+void list_differences(Terminal& t, const QString& who, const ImageDiff& d, const QString& from,
+                      const QString& to) {
     for (const FieldChange& c : d.fields)
-        t.out(QString("%1: %2 %3, %4 %5\n")
+        t.out(who + QString("%1: %2 %3, %4 %5\n")
                   .arg(QString::fromStdString(c.field->name), from,
                        QString::fromStdString(c.before), to, QString::fromStdString(c.after)));
     for (const ByteChange& b : d.bytes)
-        t.out(QString("0x%1: %2 %3, %4 %5\n")
+        t.out(who + QString("0x%1: %2 %3, %4 %5\n")
                   .arg(QString::number(b.address, 16).toUpper().rightJustified(3, '0'), from,
                        QString::number(b.before, 16).toUpper().rightJustified(2, '0'), to,
                        QString::number(b.after, 16).toUpper().rightJustified(2, '0')));
@@ -48,12 +49,6 @@ std::optional<Document> open_document(Invocation& in, const QString& path) {
     return loaded.doc;
 }
 
-/// The image with its prompt texts in the pager's own characters.
-ConfigImage in_pager_characters(ConfigImage image) {
-    to_pager_charset(image);
-    return image;
-}
-
 }  // namespace
 
 int ports(Invocation& in) {
@@ -69,46 +64,37 @@ int ports(Invocation& in) {
                                       ids.leftJustified(9), prolific ? "  Prolific adapter" : "");
         t.out(line.trimmed() + "\n");
     }
-    if (in.link_options.simulator)
-        t.out(QString("%1  %2\n").arg(simulator_port_name.leftJustified(20), "simulated programmer"));
-    if (system.empty() && !in.link_options.simulator) t.err("No serial port found.\n");
+    const QStringList simulated = in.link_options.simulated_ports();
+    for (const QString& sim : simulated)
+        t.out(QString("%1  %2\n").arg(sim.leftJustified(20), "simulated programmer"));
+    if (system.empty() && simulated.isEmpty()) t.err("No serial port found.\n");
     return success;
 }
 
 int info(Invocation& in) {
     LinkSession s(in);
     if (!s.usable()) return usage_error;
-    auto op = s.begin("firmware");
-    const FirmwareResult r = query_firmware(op->link);
-    s.end(*op, r, nullptr, {});
-    if (!r.ok()) return s.exit_code(r);
+    const std::vector<Outcome> ends = s.run([](Programmer& p) { return p.query_firmware(); });
     Terminal& t = in.context.terminal;
-    t.out("type:     " + device_text(r.type_text).trimmed() + "\n");
-    t.out("firmware: " + device_text(r.firmware_text).trimmed() + "\n");
-    t.out("version:  " +
-          (r.version ? QString("%1.%2").arg(r.version->major).arg(r.version->minor, 2, 10, QChar('0'))
-                     : QString("unknown")) +
-          "\n");
-    return success;
+    for (const Outcome& o : ends) {
+        if (!o.ok()) continue;
+        const QString who = ends.size() > 1 ? o.port + ": " : QString();
+        t.out(who + "type:     " + o.type_text + "\n");
+        t.out(who + "firmware: " + o.firmware_text + "\n");
+        t.out(who + "version:  " + (o.version ? version_text(*o.version) : QString("unknown")) + "\n");
+    }
+    return s.exit_code(ends);
 }
 
 int read(Invocation& in) {
     LinkSession s(in);
     if (!s.usable()) return usage_error;
-    const Document shown = start_document();
-    auto op = s.begin("read");
-    const ReadResult r = read_pager(op->link, s.progress(), shown.image);
-    if (!r.ok()) {
-        s.end(*op, r, nullptr, {});
-        return s.exit_code(r);
-    }
+    const QString to = is_standard_output(in.output) ? QString() : in.output;
+    const Outcome o = s.run([&](Programmer& p) { return p.read({start_document(), to}); }).front();
+    if (!o.ok()) return s.exit_code(o);
     // What the pager holds, byte for byte: a verify of this file against the
     // same pager then agrees.
-    const ConfigImage table = table_of_bank(r.bank, start_document().image);
-    op->record.backup(table);
-    const bool saved = save_table(in, in.output, table);
-    s.end(*op, r, &table, saved && !is_standard_output(in.output) ? in.output : QString());
-    return saved ? success : file_failed;
+    return save_table(in, in.output, o.document->image) ? success : file_failed;
 }
 
 int write(Invocation& in) {
@@ -117,55 +103,31 @@ int write(Invocation& in) {
     if (!doc) return file_failed;
     LinkSession s(in);
     if (!s.usable()) return usage_error;
-    // The pager shows its own national characters; the backups and the log
-    // keep the typed ones.
-    const ConfigImage typed = doc->image;
-    to_pager_charset(doc->image);
-    auto as_typed = [&typed](ConfigImage image) {
-        restore_prompt_characters(image, typed);
-        return image;
-    };
-    bool rejected = false;
-    int written = 0, failed = 0;
+    auto write_to = [&](Programmer& p) { return p.write({*doc, in.args[0], in.backup_pager}); };
+    if (!in.repeat) return s.exit_code(s.run(write_to));
+
+    RepeatedWrite batch(in.increase);
     int last_failure = success;
     for (;;) {
-        if (in.repeat)
-            t.err(" 1st capcode : " +
-                  QString::fromStdString(capcode_text(capcode_in_slot(doc->image, 0))) + "\n");
-        auto op = s.begin("write");
-        WriteHooks hooks;
-        hooks.before_erase = [&](const ConfigImage& image) { op->record.backup(as_typed(image)); };
-        if (in.backup_pager)
-            hooks.pager_before = [&](std::span<const uint8_t> bank) {
-                op->record.backup(table_of_bank(bank, start_document().image), "before-write");
-            };
-        WriteResult r = write_pager(op->link, *doc, s.progress(), hooks);
-        *doc = std::move(r.doc);
-        if (r.pager_rejected) rejected = *r.pager_rejected;
-        const ConfigImage sent = as_typed(doc->image);
-        s.end(*op, r, &sent, in.args[0]);
-        if (!in.repeat || r.status == TransferStatus::Interrupted) {
-            if (in.repeat) t.err(QString("%1 pager(s) written, %2 failed.\n").arg(written - failed).arg(failed));
-            return s.exit_code(r);
+        t.err(" 1st capcode : " +
+              QString::fromStdString(capcode_text(capcode_in_slot(doc->image, 0))) + "\n");
+        const Outcome o = s.run(write_to).front();
+        // The next pager gets the table as this one was written, adapted to
+        // the firmware and with its capcodes raised.
+        if (o.document) *doc = *o.document;
+        if (o.status == TransferStatus::Interrupted) {
+            batch.after_write(o, *doc);
+            t.err(QString("%1 pager(s) written, %2 failed.\n").arg(batch.written() - batch.failed()).arg(batch.failed()));
+            return s.exit_code(o);
         }
-        ++written;
-        if (!r.ok()) {
-            ++failed;
-            last_failure = s.exit_code(r);
-        }
-        // A pager refused for its type keeps the batch's capcodes; any other
-        // failure uses them up, as the pager may hold them now.
-        if (!rejected)
-            for (int slot : {0, 1})
-                if (in.increase[size_t(slot)])
-                    if (auto refused = raise_capcode(doc->image, slot))
-                        t.err(QString::fromStdString(*refused) + "\n");
+        if (!o.ok()) last_failure = s.exit_code(o);
+        for (const QString& told : batch.after_write(o, *doc)) t.err(told + "\n");
         t.err("Put the next pager on the programmer and press Enter (q to stop)\n");
         const auto answer = t.read_line();
         if (!answer || answer->trimmed().toLower() == "q") break;
     }
-    t.err(QString("%1 pager(s) written, %2 failed.\n").arg(written - failed).arg(failed));
-    return failed ? last_failure : success;
+    t.err(QString("%1 pager(s) written, %2 failed.\n").arg(batch.written() - batch.failed()).arg(batch.failed()));
+    return batch.failed() ? last_failure : success;
 }
 
 int verify(Invocation& in) {
@@ -179,45 +141,31 @@ int verify(Invocation& in) {
     // file opened as a write opens it; a file whose frequency Open refuses
     // is never written, so only the first counts for it.
     const Loaded opened = open_table_image(*file, start_document());
-    auto adapted_for = [&](FirmwareVersion v) {
-        return prepare_for_pager(opened.doc, v).doc.image;
-    };
-    VerifyAlternative alternative{
-        [&](FirmwareVersion v) { return in_pager_characters(adapted_for(v)); }};
-    auto op = s.begin("verify");
-    const VerifyResult r = verify_pager(op->link, in_pager_characters(*file), s.progress(),
-                                        opened.frequency_refused ? nullptr : &alternative);
-    const bool compared = r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size;
-    // The differences are told against the image the pager comes closer to:
-    // the file as it is (a table read from it and edited since), or the file
-    // as a write would have sent it to this firmware (a table written to it).
-    ImageDiff d;
-    bool against_adapted = false;
-    if (compared) {
-        d = verify_differences(*file, r.bank);
-        if (r.version && !opened.frequency_refused) {
-            ImageDiff adapted = verify_differences(adapted_for(*r.version), r.bank);
-            const auto size = [](const ImageDiff& x) { return x.fields.size() + x.bytes.size(); };
-            if (size(adapted) <= size(d)) {
-                d = std::move(adapted);
-                against_adapted = true;
-            }
+    VerifyRequest request{*file, in.args[0], std::nullopt};
+    if (!opened.frequency_refused) request.written_from = opened.doc;
+    const std::vector<Outcome> ends = s.run([&](Programmer& p) { return p.verify(request); });
+    bool differ = false;
+    for (const Outcome& o : ends) {
+        const QString who = ends.size() > 1 ? o.port + ": " : QString();
+        if (o.ok()) {
+            t.out(who + (o.held == VerifyResult::Held::Adapted
+                             ? "The pager holds the file as a write adapts it to firmware " +
+                                   version_text(*o.version) + ".\n"
+                             : QString("The pager holds the file as it is.\n")));
+            continue;
         }
+        if (!o.pager_image) continue;
+        differ = true;
+        t.err(who + (o.against_adapted ? "Compared with the file as a write adapts it to firmware " +
+                                              version_text(*o.version) + ":\n"
+                                        : QString("Compared with the file as it is:\n")));
+        list_differences(t, who, o.differences, "file", "pager");
     }
-    s.end(*op, r, &*file, in.args[0], differences_summary(d));
-    if (r.ok()) {
-        t.out(r.held == VerifyResult::Held::Adapted
-                  ? "The pager holds the file as a write adapts it to firmware " +
-                        version_text(*r.version) + ".\n"
-                  : QString("The pager holds the file as it is.\n"));
-        return success;
-    }
-    if (!compared) return s.exit_code(r);
-    t.err(against_adapted ? "Compared with the file as a write adapts it to firmware " +
-                                version_text(*r.version) + ":\n"
-                          : QString("Compared with the file as it is:\n"));
-    list_differences(t, d, "file", "pager");
-    return differences;
+    // A box that could not compare (no answer, a lost reply) weighs more
+    // than one that found differences.
+    for (const Outcome& o : ends)
+        if (!o.ok() && !o.pager_image) return s.exit_code(o);
+    return differ ? differences : success;
 }
 
 }  // namespace vx::cli

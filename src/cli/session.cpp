@@ -49,29 +49,42 @@ void tell(Terminal& t, const std::vector<Notice>& notices) {
     for (const Notice& n : notices) t.err(QString::fromStdString(n.text) + "\n");
 }
 
-LinkSession::LinkSession(Invocation& in)
-    : in_(in),
-      messages_(in.context.terminal, in.yes),
-      progress_(in.context.terminal, !in.quiet && in.context.terminal.error_is_terminal()) {
-    messages_.set_progress(&progress_);
-    LinkPorts* ports = in.context.ports;
-    if (!ports) {
-        if (in.port == simulator_port_name && !in.link_options.simulator)
-            problem_ = "the port SIM is the simulated programmer: add --simulator";
-        // The simulated box holds a pager as the window starts it.
-        own_ports_ = std::make_unique<LinkPorts>(in.link_options, in.context.pump,
-                                                 [](SimulatedProgrammer& box) {
-                                                     box.load_pager(start_document().image);
-                                                 });
-        ports = own_ports_.get();
+LinkSession::LinkSession(Invocation& in) : in_(in) {
+    Boxes* boxes = in.context.boxes;
+    if (!boxes) {
+        // Each simulated box holds a pager as the window starts it.
+        own_boxes_ = std::make_unique<Boxes>(in.link_options, in.context.pump, in.context.data_path,
+                                             [](SimulatedProgrammer& box) {
+                                                 box.load_pager(start_document().image);
+                                             });
+        boxes = own_boxes_.get();
     }
-    ports_ = ports;
-    state_.com_port = in.port;
-    if (!in.context.data_path.isEmpty()) {
-        folder_ = std::make_unique<DataFolder>(in.context.data_path);
-        // Each command is a start of the program: old backups go, as they
-        // do when the window starts.
-        folder_->prune_backups();
+    // Each command is a start of the program: old backups go, as they do
+    // when the window starts.
+    if (!in.context.data_path.isEmpty()) DataFolder(in.context.data_path).prune_backups();
+    Terminal& t = in.context.terminal;
+    const bool several = in.ports.size() > 1;
+    // One bar on a terminal line: drawn for a single box only.
+    progress_ = std::make_unique<TerminalProgress>(t, !several && !in.quiet && t.error_is_terminal());
+    for (const QString& port : in.ports) {
+        if (port.startsWith(simulator_port_name) && !in.link_options.simulated_ports().contains(port) &&
+            !in.context.boxes)
+            problem_ = "the port " + port + " is a simulated programmer: add --simulator" +
+                       (port == simulator_port_name ? QString() : "s N");
+        Programmer& p = boxes->programmer(port);
+        // Several boxes at once: each line says which box it is about.
+        messages_.push_back(std::make_unique<TerminalMessages>(t, in.yes, several ? port + ": " : QString()));
+        if (!several) messages_.back()->set_progress(progress_.get());
+        p.set_face(messages_.back().get());
+        p.set_outside_stop(&interrupt_.stop_request());
+        boxes_.push_back(&p);
+    }
+}
+
+LinkSession::~LinkSession() {
+    for (Programmer* p : boxes_) {
+        p->set_face(nullptr);
+        p->set_outside_stop(nullptr);
     }
 }
 
@@ -81,33 +94,42 @@ bool LinkSession::usable() const {
     return false;
 }
 
-std::unique_ptr<LinkSession::Operation> LinkSession::begin(const QString& operation) {
-    auto op = std::make_unique<Operation>(folder_.get(), operation, in_.port, messages_,
-                                          ports_->port(in_.port), state_, in_.context.pump);
-    op->link.set_stop_request(&interrupt_.stop_request());
-    return op;
-}
-
-void LinkSession::end(Operation& op, const TransferEnd& result, const ConfigImage* image,
-                      const QString& table_file, const QString& details) {
-    progress_.finish();
+void LinkSession::told(const Outcome& o) {
+    Terminal& t = in_.context.terminal;
+    const QString who = boxes_.size() > 1 ? o.port + ": " : QString();
+    if (boxes_.size() == 1) progress_->finish();
     // Why the port could not be opened (a missing device, a right the user
     // lacks, another program holding it), on the line after the window's
     // own words, as the connection dialog tells it.
-    if (result.status == TransferStatus::BoardNotFound) {
-        const QString why = op.link.port().open_error();
-        if (!why.isEmpty()) in_.context.terminal.err(why + "\n");
-    }
-    if (result.status == TransferStatus::Interrupted)
-        in_.context.terminal.err("Interrupted: the operation stopped and the port is closed.\n");
-    op.record.finish(&result, image, table_file, details);
-    for (const QString& p : op.record.problems()) in_.context.terminal.err(p + "\n");
+    if (o.status == TransferStatus::BoardNotFound && !o.open_error.isEmpty()) t.err(who + o.open_error + "\n");
+    if (o.status == TransferStatus::Interrupted)
+        t.err(who + "Interrupted: the operation stopped and the port is closed.\n");
+    for (const QString& p : o.problems) t.err(who + p + "\n");
 }
 
-int LinkSession::exit_code(const TransferEnd& result) const {
-    if (result.status == TransferStatus::Interrupted && interrupt_.exit_status())
+std::vector<Outcome> LinkSession::run(const std::function<bool(Programmer&)>& start) {
+    // The bar is drawn on this thread, between the messages it prints.
+    QObject here;
+    if (boxes_.size() == 1) {
+        TerminalProgress* p = progress_.get();
+        Programmer* box = boxes_.front();
+        QObject::connect(box, &Programmer::phase_changed, &here, [p](const QString& t) { p->set_phase(t); });
+        QObject::connect(box, &Programmer::maximum_changed, &here, [p](int m) { p->set_maximum(m); });
+        QObject::connect(box, &Programmer::value_changed, &here, [p](int v) { p->set_value(v); });
+    }
+    return run_on(boxes_, start, [this](const Outcome& o) { told(o); });
+}
+
+int LinkSession::exit_code(const Outcome& o) const {
+    if (o.status == TransferStatus::Interrupted && interrupt_.exit_status())
         return interrupt_.exit_status();
-    return exit_code_of(result.status);
+    return exit_code_of(o.status);
+}
+
+int LinkSession::exit_code(const std::vector<Outcome>& outcomes) const {
+    for (const Outcome& o : outcomes)
+        if (!o.ok()) return exit_code(o);
+    return success;
 }
 
 }  // namespace vx::cli

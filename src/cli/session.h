@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the commands share: table files opened as File > Open opens them and
-// saved whole, and a link to the programmer with the terminal's messages
-// and progress bar.
+// saved whole, and the programmer boxes with the terminal's messages and
+// progress bar.
 
 #include <QString>
 #include <memory>
@@ -13,9 +13,8 @@
 #include "cli/interrupt.h"
 #include "cli/terminal.h"
 #include "core/loading.h"
-#include "link/link_ports.h"
-#include "link/operation_record.h"
-#include "link/programmer_link.h"
+#include "link/boxes.h"
+#include "link/programmer.h"
 
 namespace vx::cli {
 
@@ -34,42 +33,44 @@ bool save_table(Invocation& in, const QString& path, const ConfigImage& image);
 /// Tells the messages an image's loading shows.
 void tell(Terminal& t, const std::vector<Notice>& notices);
 
-/// The programmer on the command's --port, and the safety net of each
-/// operation with it (a backup and a row of the programming log).
+/// The programmer boxes on the command's --port options: each operation
+/// runs on its box's thread while this thread answers the box's messages
+/// and questions at the terminal and draws the progress bar; the box keeps
+/// the safety net (a backup and a row of the programming log).
 class LinkSession {
 public:
     explicit LinkSession(Invocation& in);
-    /// Whether the port is usable; when not (SIM without --simulator), says
-    /// why on standard error.
+    ~LinkSession();
+    /// Whether the ports are usable; when not (SIM without --simulator),
+    /// says why on standard error.
     bool usable() const;
-    TerminalProgress& progress() { return progress_; }
 
-    /// One operation: its record, and the link that tells the user through it.
-    struct Operation {
-        Operation(DataFolder* folder, const QString& name, const QString& port, Messages& user,
-                  SerialLink& serial, LinkState& state, Pump& pump)
-            : record(folder, name, port, user), link(serial, state, pump, record.messages()) {}
-        OperationRecord record;
-        ProgrammerLink link;  // tells the user through the record
-    };
-    std::unique_ptr<Operation> begin(const QString& operation);
-    /// Ends the progress bar and appends the operation's row; an
-    /// interrupted operation says so.
-    void end(Operation& op, const TransferEnd& result, const ConfigImage* image,
-             const QString& table_file, const QString& details = {});
+    /// The box on the command's (first) port.
+    Programmer& box() { return *boxes_.front(); }
+    /// Every box the command names, in the order of its --port options.
+    const std::vector<Programmer*>& boxes() const { return boxes_; }
+
+    /// Starts an operation on each box (start returns false when it could
+    /// not) and waits for all their outcomes, in the boxes' order. Each
+    /// outcome is told as it ends: the progress bar ended, why a port would
+    /// not open, an interruption, what the safety net could not keep.
+    std::vector<Outcome> run(const std::function<bool(Programmer&)>& start);
+
     /// The exit status an outcome stands for: an interrupted operation
     /// exits as the signal asks (130, 143).
-    int exit_code(const TransferEnd& result) const;
+    int exit_code(const Outcome& outcome) const;
+    /// The first failure's exit status, or success.
+    int exit_code(const std::vector<Outcome>& outcomes) const;
 
 private:
+    void told(const Outcome& o);
+
     Invocation& in_;
     InterruptGuard interrupt_;
-    std::unique_ptr<LinkPorts> own_ports_;
-    LinkPorts* ports_ = nullptr;
-    LinkState state_;
-    TerminalMessages messages_;
-    TerminalProgress progress_;
-    std::unique_ptr<DataFolder> folder_;
+    std::unique_ptr<Boxes> own_boxes_;
+    std::vector<Programmer*> boxes_;
+    std::vector<std::unique_ptr<TerminalMessages>> messages_;
+    std::unique_ptr<TerminalProgress> progress_;
     QString problem_;
 };
 

@@ -57,14 +57,14 @@ void TerminalMessages::end_bar() {
 
 void TerminalMessages::show(const QString& text, MsgIcon) {
     end_bar();
-    terminal_.err(lines(text) + "\n");
+    terminal_.err(prefix_ + lines(text) + "\n");
 }
 
 bool TerminalMessages::ask_yes_no(const QString& text, MsgIcon) {
     end_bar();
     if (terminal_.input_is_terminal()) {
         for (;;) {
-            terminal_.err(lines(text) + " [y/N] ");
+            terminal_.err(prefix_ + lines(text) + " [y/N] ");
             const auto answer = terminal_.read_line();
             if (!answer) return false;
             const QString a = answer->trimmed().toLower();
@@ -72,7 +72,7 @@ bool TerminalMessages::ask_yes_no(const QString& text, MsgIcon) {
             if (a.isEmpty() || a == "n" || a == "no") return false;
         }
     }
-    terminal_.err(lines(text) + (assume_yes_ ? " Yes (--yes)\n" : " No\n"));
+    terminal_.err(prefix_ + lines(text) + (assume_yes_ ? " Yes (--yes)\n" : " No\n"));
     return assume_yes_;
 }
 

@@ -47,8 +47,9 @@ class TerminalProgress;
 
 class TerminalMessages : public Messages {
 public:
-    TerminalMessages(Terminal& terminal, bool assume_yes)
-        : terminal_(terminal), assume_yes_(assume_yes) {}
+    /// prefix starts every line (the port, when several boxes work at once).
+    TerminalMessages(Terminal& terminal, bool assume_yes, QString prefix = {})
+        : terminal_(terminal), assume_yes_(assume_yes), prefix_(std::move(prefix)) {}
     void show(const QString& text, MsgIcon icon) override;
     bool ask_yes_no(const QString& text, MsgIcon icon) override;
     /// The bar whose line a message first ends.
@@ -59,6 +60,7 @@ private:
 
     Terminal& terminal_;
     bool assume_yes_;
+    QString prefix_;
     TerminalProgress* progress_ = nullptr;
 };
 

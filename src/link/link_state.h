@@ -15,10 +15,16 @@ struct LinkState {
     uint8_t frame_seq = 0;
 };
 
-/// How the program was started: the simulated programmer and extra ports.
+/// How the program was started: the simulated programmers and extra ports.
 struct LinkOptions {
+    /// "SIM", the simulated programmer.
     bool simulator = false;
     QStringList extra_ports;
+    /// "SIM1" ... "SIMn": that many more simulated boxes, each with its own pager.
+    int simulators = 0;
+
+    /// The simulated boxes' port names, in order.
+    QStringList simulated_ports() const;
 };
 
 }  // namespace vx

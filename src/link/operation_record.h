@@ -37,6 +37,8 @@ public:
     /// named after it or after what it holds ("before-write").
     void backup(const ConfigImage& image, const QString& kind = {});
     QString operation() const { return operation_; }
+    /// What the user was told and asked, in order.
+    QStringList heard() const { return heard_.texts; }
     /// The backups kept, if any, in the order they were made.
     QStringList backup_paths() const { return backup_paths_; }
     /// Appends the operation's log row: its outcome, the pager's texts, the

@@ -66,8 +66,8 @@ PortList build_port_list(const std::vector<SystemPort>& system, const LinkOption
         seen << path;
         all.push_back({{path, path}, false});
     }
-    if (options.simulator && !seen.contains(simulator_port_name))
-        all.push_back({{simulator_port_name, simulator_port_name}, false});
+    for (const QString& sim : options.simulated_ports())
+        if (!seen.contains(sim)) all.push_back({{sim, sim}, false});
 
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         return natural_less(a.entry.label, b.entry.label);
@@ -79,12 +79,20 @@ PortList build_port_list(const std::vector<SystemPort>& system, const LinkOption
         const auto it = std::find_if(all.begin(), all.end(), pred);
         return it == all.end() ? -1 : int(it - all.begin());
     };
-    if (options.simulator)
-        list.selected =
-            index_of([](const Candidate& c) { return c.entry.name == simulator_port_name; });
+    // A simulated box is preselected when there is one: SIM, else SIM1.
+    const QStringList simulated = options.simulated_ports();
+    if (!simulated.isEmpty())
+        list.selected = index_of([&](const Candidate& c) { return c.entry.name == simulated.first(); });
     if (list.selected < 0) list.selected = index_of([](const Candidate& c) { return c.prolific; });
     if (list.selected < 0 && !all.empty()) list.selected = 0;
     return list;
+}
+
+QStringList LinkOptions::simulated_ports() const {
+    QStringList names;
+    if (simulator) names << simulator_port_name;
+    for (int i = 1; i <= simulators; ++i) names << simulator_port_name + QString::number(i);
+    return names;
 }
 
 std::vector<SystemPort> system_ports() {

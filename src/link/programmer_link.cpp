@@ -54,7 +54,7 @@ bool ProgrammerLink::test_link() {
 }
 
 bool ProgrammerLink::stop_requested() {
-    if (stop_ && stop_->load()) stopped_ = true;
+    if (stop_ && stop_()) stopped_ = true;
     return stopped_;
 }
 

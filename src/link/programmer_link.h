@@ -10,7 +10,6 @@
 // reply marked as lost when it did not arrive in time. A receive time-out
 // also tells the user "Transmit Error !" at once (not during a link test).
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -45,7 +44,7 @@ public:
     /// Once it is up no further frame goes out and every wait gives up at
     /// once, silently: the frame on the line is finished or abandoned, and
     /// the operation closes the port and ends as interrupted.
-    void set_stop_request(const std::atomic<bool>* stop) { stop_ = stop; }
+    void set_stop_request(std::function<bool()> asked) { stop_ = std::move(asked); }
     /// The stop request was seen: the operation ended early on it.
     bool stopped() const { return stopped_; }
 
@@ -115,7 +114,7 @@ private:
     bool stop_requested();
 
     std::function<void()> progress_;
-    const std::atomic<bool>* stop_ = nullptr;
+    std::function<bool()> stop_;
     bool stopped_ = false;
     /// Set only around a link test: fast, silent polling.
     bool quiet_ = false;

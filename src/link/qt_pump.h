@@ -6,7 +6,8 @@
 
 namespace vx {
 
-/// The program's pump: Qt's event loop and the real clock.
+/// The program's pump: the real clock, and on the window's thread Qt's
+/// event loop (on a programmer box's thread there are no events to run).
 class QtPump : public Pump {
 public:
     QtPump() { clock_.start(); }

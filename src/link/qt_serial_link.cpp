@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/qt_serial_link.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSerialPortInfo>
-#include <QTimer>
 
 namespace vx {
 
@@ -51,8 +48,13 @@ void QtSerialLink::flush() {
 void QtSerialLink::write(std::span<const uint8_t> bytes) {
     if (!port_.isOpen()) return;
     port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    // Hand the bytes to the driver now rather than at the next event run.
-    port_.flush();
+    // Hand every byte to the driver now: the box's thread runs no events
+    // that would do it later. A driver that takes nothing for a while (a
+    // line held by flow control the box does not use) is not waited for
+    // longer than the frame takes on the wire, twice over.
+    const int line_ms = 2 * 1000 * 10 * int(bytes.size()) / 19200 + 100;
+    while (port_.bytesToWrite() > 0 && port_.waitForBytesWritten(line_ms)) {
+    }
 }
 
 int QtSerialLink::bytes_waiting() {
@@ -67,19 +69,9 @@ int QtSerialLink::next_byte() {
 }
 
 bool QtSerialLink::wait_for_bytes(int ms) {
-    if (!port_.isOpen() || !QCoreApplication::instance()) return false;
-    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
-    // Wakes the wait at the deadline if nothing else does.
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.setSingleShot(true);
-    wake.start(ms);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Every event that comes meanwhile (a repaint, a click, the port's own
-    // read notification) is handled at once; the wait ends when the port
-    // has bytes or the interval is over.
-    while (port_.bytesAvailable() == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!port_.isOpen()) return false;
+    // Blocks the box's thread until bytes arrive or the interval is over.
+    if (port_.bytesAvailable() == 0) port_.waitForReadyRead(ms);
     return true;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's serial port: QSerialPort at 19200 baud, 8 data bits, no
-// parity, 1 stop bit, no flow control. Received bytes are moved into the
-// port's buffer whenever window events run, so bytes_waiting() sees what
-// arrived while the program waited through its pump; wait_for_bytes() runs
-// the events until bytes are there, so no poll sleeps past their arrival.
+// parity, 1 stop bit, no flow control. It lives on its programmer box's
+// thread and waits by blocking: wait_for_bytes() returns as soon as bytes
+// arrive (so no poll sleeps past their arrival), and a write hands all its
+// bytes to the driver before it returns.
 
 #include <QSerialPort>
 

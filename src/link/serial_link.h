@@ -34,9 +34,9 @@ public:
     /// reported one.
     virtual int next_byte() = 0;
 
-    /// Lets the window's events run until received bytes wait or ms have
-    /// passed, whichever comes first. False when the port cannot wait that
-    /// way: the caller then lets the events run and sleeps the whole ms.
+    /// Waits until received bytes wait or ms have passed, whichever comes
+    /// first. False when the port cannot wait that way: the caller then
+    /// sleeps the whole ms.
     virtual bool wait_for_bytes(int ms) {
         (void)ms;
         return false;

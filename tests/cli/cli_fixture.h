@@ -9,7 +9,7 @@
 #include "cli/cli.h"
 #include "cli/terminal.h"
 #include "core/loading.h"
-#include "link/link_ports.h"
+#include "link/boxes.h"
 #include "link/simulated_programmer.h"
 #include "support/recorders.h"
 
@@ -40,10 +40,7 @@ public:
 };
 
 struct CliRig {
-    CliRig() {
-        options.simulator = true;
-        box().load_pager(start_document().image);
-    }
+    CliRig() { box().load_pager(start_document().image); }
     /// Runs "vx420 args..."; the exit status.
     int run(const QStringList& args) {
         terminal.output.clear();
@@ -51,17 +48,17 @@ struct CliRig {
         terminal.errors.clear();
         return cli::run(args, context);
     }
-    SimulatedProgrammer& box() { return ports.simulator(); }
+    SimulatedProgrammer& box() { return boxes.simulator(); }
     QString file(const QString& name) const { return dir.filePath(name); }
     /// The lines written to standard error.
     QStringList told() const { return terminal.errors.split('\n', Qt::SkipEmptyParts); }
 
     QTemporaryDir dir;
-    LinkOptions options;
+    LinkOptions options{true, {}, 0};
     VirtualPump pump;
-    LinkPorts ports{options, pump};
+    Boxes boxes{options, pump, dir.filePath("data")};
     RecordingTerminal terminal;
-    cli::Context context{terminal, pump, &ports, dir.filePath("data")};
+    cli::Context context{terminal, pump, &boxes, dir.filePath("data")};
 };
 
 }  // namespace vx::test

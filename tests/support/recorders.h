@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -47,17 +48,21 @@ public:
     std::function<void(const QString&)> on_show;
 };
 
-/// A virtual clock: sleeping advances it at once. Window events still run.
+/// A virtual clock: sleeping advances it at once. On the window's thread
+/// window events still run; the boxes' threads share the clock.
 class VirtualPump : public Pump {
 public:
     void process_events() override;
     void sleep_ms(int ms) override { now_ += ms; }
-    int64_t now_ms() override { return now_; }
-    /// Called on every process_events (lets a test act mid-operation).
+    int64_t now_ms() override { return now_.load(); }
+    /// Called on every process_events, always on the window's (main)
+    /// thread: when a box's thread waits, the operation is held there until
+    /// the hook returns. Lets a test look and act in the middle of an
+    /// operation.
     std::function<void()> on_events;
 
 private:
-    int64_t now_ = 0;
+    std::atomic<int64_t> now_{0};
 };
 
 }  // namespace vx::test

@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 #include "ui/window/programmer_panel.h"
-#include "link/serial_link.h"
+#include "link/programmer.h"
+#include "ui/window/safety_net.h"
 #include "ui/window/form1.h"
 
 namespace vx {
@@ -15,12 +16,11 @@ namespace {
 const char* const select_port_text = "Please Select COM Port";
 }
 
-Form3::Form3(Form1& form, ProgrammerPanel& programmer, Messages& messages)
+Form3::Form3(Form1& form, ProgrammerPanel& programmer)
     : QDialog(&form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       form_(form),
-      programmer_(programmer),
-      messages_(messages) {
+      programmer_(programmer) {
     setObjectName("Form3");
     setWindowTitle("Connection");
     setFixedSize(360, 200);
@@ -68,16 +68,10 @@ Form3::Form3(Form1& form, ProgrammerPanel& programmer, Messages& messages)
 }
 
 void Form3::list_com_ports() {
-    const PortList list = programmer_.ports().list_com_ports();
+    const PortList list = programmer_.boxes().list_com_ports();
     cboCOM_->clear();
     for (const PortEntry& e : list.entries) cboCOM_->addItem(e.label, e.name);
     cboCOM_->setCurrentIndex(list.selected);
-}
-
-bool Form3::Link1(ProgrammerLink& link) {
-    if (link.test_link()) return true;
-    link.wait_ms(failed_attempt_wait_ms);
-    return false;
 }
 
 void Form3::Command2_click() {
@@ -86,49 +80,37 @@ void Form3::Command2_click() {
         Label2_->setText(select_port_text);
         return;
     }
-    attempts_ = 0;
-    dots_ = 0;
-    cancel_ = false;
     connected_ = false;
-    LinkState& state = form_.state().link;
-    state.com_port = cboCOM_->currentData().toString();
-    ProgrammerLink link = programmer_.link();
+    form_.state().link.com_port = cboCOM_->currentData().toString();
+    Programmer& box = programmer_.box();
     // A port that does not open makes every attempt fail; the technician
     // sees why at once instead of only after the last attempt.
-    if (link.open_port()) {
-        lblReason_->hide();
-    } else {
-        lblReason_->setText(link.port().open_error());
-        lblReason_->setVisible(!lblReason_->text().isEmpty());
-    }
+    QObject here;
+    connect(&box, &Programmer::port_opened, &here, [this](bool opened, const QString& reason) {
+        lblReason_->setText(reason);
+        lblReason_->setVisible(!opened && !reason.isEmpty());
+    });
+    connect(&box, &Programmer::attempt_started, &here,
+            [this](int dots) { Label1_->setText("Connection" + QString(dots, '.')); });
     Label1_->show();
     Command1_->show();
     Command2_->setEnabled(false);
-
-    running_ = true;
-    while (!cancel_) {
-        dots_ = (dots_ + 1) % 7;
-        Label1_->setText("Connection" + QString(dots_, '.'));
-        if (Link1(link)) {
-            attempts_ = 0;
-            connected_ = true;
-            messages_.show("Connection Success !", MsgIcon::None);
-            form_.set_pager_menu_enabled(true);
-            break;
-        }
-        if (++attempts_ >= connection_attempts) {
-            attempts_ = 0;
-            messages_.show("Connection Fail !", MsgIcon::None);
-            break;
-        }
-    }
-    running_ = false;
+    running_ = &box;
+    const Outcome o = run_on(box, [](Programmer& p) { return p.connect_box(); });
+    running_ = nullptr;
+    connected_ = o.answered;
+    if (connected_) form_.set_pager_menu_enabled(true);
+    form_.safety_net().told(o);
     accept();
+}
+
+void Form3::Command1_click() {
+    if (running_) running_->cancel_connection();
 }
 
 void Form3::done(int result) {
     if (running_) {
-        cancel_ = true;
+        running_->cancel_connection();
         return;
     }
     unload();
@@ -136,10 +118,10 @@ void Form3::done(int result) {
 }
 
 void Form3::unload() {
+    // The loop closed the port when it ended.
     Label1_->hide();
     Command1_->hide();
     Command2_->setEnabled(true);
-    programmer_.ports().port(form_.state().link.com_port).close();
 }
 
 }  // namespace vx

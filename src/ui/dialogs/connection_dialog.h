@@ -15,38 +15,31 @@ class QPushButton;
 namespace vx {
 
 class Form1;
-class ProgrammerLink;
+class Programmer;
 class ProgrammerPanel;
-
-/// Connection attempts before "Connection Fail !".
-inline constexpr int connection_attempts = 30;
-/// Pause after a failed attempt.
-inline constexpr int failed_attempt_wait_ms = 500;
 
 class Form3 : public QDialog {
     Q_OBJECT
 public:
-    /// messages: where the dialog tells its outcome.
-    Form3(Form1& form, ProgrammerPanel& programmer, Messages& messages);
+    /// The loop runs on the box of the chosen port; the box tells its
+    /// outcome through the window's messages.
+    Form3(Form1& form, ProgrammerPanel& programmer);
     /// The last connection loop ended with the box answering.
     bool connected() const { return connected_; }
 
     /// Fills cboCOM with the ports and preselects one.
     void list_com_ports();
-    /// One connection attempt on the open port.
-    bool Link1(ProgrammerLink& link);
-
-    /// OK: the connection loop.
+    /// OK: the connection loop, on the chosen port's box.
     void Command2_click();
     /// Cancel: ends the loop before its next attempt.
-    void Command1_click() { cancel_ = true; }
+    void Command1_click();
 
     /// Closing while the loop runs only cancels it; the loop closes the
     /// dialog when it ends.
     void done(int result) override;
 
 private:
-    /// The dialog's unload: back to its first look, and the port closed.
+    /// The dialog's unload: back to its first look (the loop closed the port).
     void unload();
 
     Form1& form_;
@@ -57,12 +50,9 @@ private:
     QPushButton* Command1_;
     QLabel* Label1_;
     QLabel* lblReason_;
-    Messages& messages_;
     bool connected_ = false;
-    int attempts_ = 0;
-    int dots_ = 0;
-    bool cancel_ = false;
-    bool running_ = false;
+    /// The box whose loop runs, if one does.
+    Programmer* running_ = nullptr;
 };
 
 }  // namespace vx

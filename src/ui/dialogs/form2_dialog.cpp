@@ -8,12 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/catalogue/pager_comparison.h"
-#include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
-#include "core/codings/national_charsets.h"
-#include "core/loading.h"
-#include "ui/window/safety_net.h"
+#include "link/programmer.h"
+#include "link/repeated_write.h"
 #include "ui/widgets/dialog_look.h"
 #include "ui/widgets/ncommand.h"
 
@@ -36,14 +33,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QRec
 
 }  // namespace
 
-Form2::Form2(QWidget* parent, TransferKind kind, Document& doc, LinkMaker make_link,
-             Messages& messages, bool& pager_rejected, TransferWindow& window)
+Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& messages,
+             TransferWindow& window)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       kind_(kind),
-      doc_(doc),
-      make_link_(std::move(make_link)),
+      box_(box),
       messages_(messages),
-      pager_rejected_(pager_rejected),
       window_(window) {
     setObjectName("Form2");
     setWindowTitle("Pager Program");
@@ -78,6 +73,12 @@ Form2::Form2(QWidget* parent, TransferKind kind, Document& doc, LinkMaker make_l
     Close1_->setObjectName("Close1");
     Close1_->move(width() - Close::width_px - 8, 8);
 
+    // The operation's display, as it comes from the box's thread.
+    connect(&box_, &Programmer::phase_changed, this, &Form2::set_phase);
+    connect(&box_, &Programmer::fill_changed, this, &Form2::set_fill);
+    connect(&box_, &Programmer::maximum_changed, this, &Form2::set_maximum);
+    connect(&box_, &Programmer::value_changed, this, &Form2::set_value);
+
     connect(cmdWrite_, &QPushButton::clicked, this, [this] { cmdWrite_click(); });
     connect(cmdExit_, &QPushButton::clicked, this, [this] { unload(); });
     connect(Close1_, &Close::Click, this, [this] { reject(); });
@@ -89,6 +90,7 @@ Form2::~Form2() = default;
 
 void Form2::set_phase(const QString& text) {
     Label1_->setText(text);
+    emit phase_shown(text);
 }
 
 void Form2::set_fill(BarFill fill) {
@@ -136,88 +138,47 @@ void Form2::showEvent(QShowEvent* e) {
 void Form2::activate() {
     busy_ = true;
     bool stay = false;
+    TransferWindow& w = window_;
     switch (kind_) {
-        case TransferKind::Read: read_once(); break;
+        case TransferKind::Read: run([&w](Programmer& p) { return p.read({w.document(), {}}); }); break;
         case TransferKind::Write: {
-            if (window_.modify_mode()) {
+            if (w.modify_mode()) {
                 messages_.show(modify_mode_refused, MsgIcon::Warning);
                 break;
             }
             // The repeated-write mode waits for its button, pager after pager.
-            stay = window_.auto_increase(0);
+            stay = w.auto_increase(0);
             lblAuto1_->setVisible(stay);
             if (stay) {
+                batch_.emplace(std::array<bool, 2>{true, w.auto_increase(1)}, w.pager_rejected());
                 cmdWrite_->show();
                 cmdExit_->show();
                 cmdWrite_->setFocus(Qt::OtherFocusReason);
                 break;
             }
-            write_once();
+            run([&w](Programmer& p) {
+                return p.write({w.document(), w.table_file(), w.backup_pager_before_write()});
+            });
             break;
         }
-        case TransferKind::Verify: verify_once(); break;
+        case TransferKind::Verify:
+            run([&w](Programmer& p) { return p.verify({w.document().image, w.table_file(), {}}); });
+            break;
     }
     busy_ = false;
     if (!stay || close_requested_) unload();
 }
 
-std::unique_ptr<OperationRecord> Form2::begin(const QString& operation) {
-    if (SafetyNet* net = window_.safety_net()) return net->begin(operation);
-    return std::make_unique<OperationRecord>(nullptr, operation, QString(), messages_);
-}
-
-void Form2::finish(OperationRecord& record, const TransferEnd& end, const ConfigImage* image,
-                   const QString& details) {
-    if (end.pager_rejected) pager_rejected_ = *end.pager_rejected;
-    if (SafetyNet* net = window_.safety_net()) net->finish(record, &end, image, details);
-}
-
-void Form2::read_once() {
-    auto record = begin("read");
-    ProgrammerLink link = make_link_(record->messages());
-    const ReadResult r = read_pager(link, *this, doc_.image);
-    if (r.pager_rejected) pager_rejected_ = *r.pager_rejected;
-    if (r.ok()) {
-        window_.load_pager_bank(r.bank);
-        record->backup(doc_.image);  // the image read, as the window holds it
-    }
-    if (SafetyNet* net = window_.safety_net()) net->finish(*record, &r, r.ok() ? &doc_.image : nullptr);
-}
-
-void Form2::write_once() {
-    auto record = begin("write");
-    ProgrammerLink link = make_link_(record->messages());
-    WriteHooks hooks;
-    hooks.before_erase = [&](const ConfigImage& image) { record->backup(window_.as_typed(image)); };
-    if (window_.backup_pager_before_write())
-        hooks.pager_before = [&](std::span<const uint8_t> bank) {
-            record->backup(table_of_bank(bank, doc_.image), "before-write");
-        };
-    WriteResult r = write_pager(link, doc_, *this, hooks);
-    doc_ = std::move(r.doc);
-    if (r.frequency_refused) window_.frequency_refused();
-    const ConfigImage written = window_.as_typed(doc_.image);
-    finish(*record, r, &written);
-    ++batch_written_;
-    if (!r.ok()) ++batch_failed_;
-}
-
-void Form2::verify_once() {
-    auto record = begin("verify");
-    ProgrammerLink link = make_link_(record->messages());
-    const VerifyResult r = verify_pager(link, doc_.image, *this);
-    const ConfigImage image = window_.as_typed(doc_.image);
-    QString details;
-    SafetyNet* net = window_.safety_net();
-    if (net && r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size) {
-        // What differs, by setting, beside the unchanged message.
-        details = net->show_verify_differences(pager_image_for_comparison(image, r.bank)).join("; ");
-    }
-    finish(*record, r, &image, details);
+Outcome Form2::run(const std::function<bool(Programmer&)>& start) {
+    const Outcome o = run_on(box_, start);
+    window_.take(o);
+    return o;
 }
 
 void Form2::show_batch() {
-    lblBatch_->setText(QString("Written: %1   Failed: %2").arg(batch_written_ - batch_failed_).arg(batch_failed_));
+    lblBatch_->setText(QString("Written: %1   Failed: %2")
+                           .arg(batch_->written() - batch_->failed())
+                           .arg(batch_->failed()));
     lblBatch_->show();
 }
 
@@ -225,24 +186,20 @@ void Form2::cmdWrite_click() {
     if (busy_) return;
     busy_ = true;
     set_write_buttons_enabled(false);
-    auto label = [this](const char* ordinal, int slot) {
+    TransferWindow& w = window_;
+    auto label = [&w](const char* ordinal, int slot) {
         return QString(" %1 capcode : ").arg(ordinal) +
-               QString::fromStdString(capcode_text(capcode_in_slot(doc_.image, slot)));
+               QString::fromStdString(capcode_text(capcode_in_slot(w.document().image, slot)));
     };
     lblAuto1_->setText(label("1st", 0));
     lblAuto2_->setText(label("2nd", 1));
-    write_once();
+    const Outcome o = run([&w](Programmer& p) {
+        return p.write({w.document(), w.table_file(), w.backup_pager_before_write()});
+    });
+    const QStringList refused = batch_->after_write(o, w.document());
     show_batch();
-    // A pager refused for its type text keeps the batch's capcodes; any
-    // other failure still uses them up, as the pager may hold them now.
-    if (!pager_rejected_) {
-        for (int slot : {0, 1}) {
-            if (!window_.auto_increase(slot)) continue;
-            if (auto refused = raise_capcode(doc_.image, slot))
-                messages_.show(QString::fromStdString(*refused), MsgIcon::Warning);
-            window_.show_capcodes();
-        }
-    }
+    for (const QString& text : refused) messages_.show(text, MsgIcon::Warning);
+    if (!batch_->rejected()) w.show_capcodes();
     set_write_buttons_enabled(true);
     set_value(0);
     set_phase("");

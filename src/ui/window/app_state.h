@@ -9,11 +9,10 @@
 
 #include "core/document.h"
 #include "link/link_state.h"
+#include "link/outcome.h"
 
 namespace vx {
 
-/// What the transfer dialog does.
-enum class TransferKind { Read, Write, Verify };
 
 /// Raises a flag for the length of a scope: loading_controls while code
 /// sets a list that must not run its handler's side effects, loading_image

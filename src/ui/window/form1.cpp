@@ -22,7 +22,6 @@
 #include "ui/pages/capcode_panel.h"
 #include "core/codings/frequency.h"
 #include "ui/pages/frequency_panel.h"
-#include "core/codings/national_charsets.h"
 #include "ui/pages/prompt_panel.h"
 #include "ui/pages/serial_out_panel.h"
 #include "core/files/app_path.h"
@@ -313,18 +312,7 @@ void Form1::run_pager_command(TransferKind kind) {
             state_.entry_rejected = false;
             return;
         }
-        if (kind == TransferKind::Read) {
-            programmer_->show_transfer_dialog(kind);
-            return;
-        }
-        // The pager shows its own national characters: convert for the
-        // transfer, then give the window back exactly the characters it had
-        // (converting back would turn an ASCII character that shares its code
-        // with a national letter into that letter without the user's doing).
-        const ConfigImage typed = image();
-        to_pager_charset(image());
-        programmer_->show_transfer_dialog(kind, &typed);
-        restore_prompt_characters(image(), typed);
+        programmer_->show_transfer_dialog(kind);
         if (kind == TransferKind::Write) {
             // The pager's firmware chose the synthesiser mode, and the write
             // may have raised capcodes.

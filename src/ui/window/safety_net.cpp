@@ -122,17 +122,12 @@ bool SafetyNet::backup_pager_before_write() const {
     return QSettings().value(backup_pager_key, false).toBool();
 }
 
-std::unique_ptr<OperationRecord> SafetyNet::begin(const QString& operation) {
-    return std::make_unique<OperationRecord>(folder_.get(), operation,
-                                             form_.state().link.com_port, form_.messages());
-}
-
-void SafetyNet::finish(OperationRecord& record, const TransferEnd* end, const ConfigImage* image,
-                       const QString& details) {
+void SafetyNet::told(const Outcome& o) {
     // What a pager now holds is the image as last written.
-    if (end && end->ok() && image && record.operation() == "write") reference_ = *image;
-    record.finish(end, image, form_.state().current_table_path, details);
-    if (!record.problems().isEmpty()) tell(record.problems().join("; "));
+    if (o.kind == OperationKind::Write && o.ok() && o.document) reference_ = o.document->image;
+    if (o.status != TransferStatus::Interrupted)
+        link_tested(o.status != TransferStatus::BoardNotFound);
+    if (!o.problems.isEmpty()) tell(o.problems.join("; "));
 }
 
 void SafetyNet::link_tested(bool answered) {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/files/data_folder.h"
-#include "link/operation_record.h"
+#include "link/outcome.h"
 #include "ui/window/changes_window.h"
 
 class QLabel;
@@ -45,11 +45,11 @@ public:
     /// File > "Back Up Pager Before Write" is ticked (kept between runs).
     bool backup_pager_before_write() const;
 
-    /// The record of an operation with the programmer: its messages, backup
-    /// and log row; a problem keeping them shows on the status bar.
-    std::unique_ptr<OperationRecord> begin(const QString& operation);
-    void finish(OperationRecord& record, const TransferEnd* end, const ConfigImage* image,
-                const QString& details = {});
+    /// An operation with the programmer ended (its box kept the backup and
+    /// the log row): a problem keeping them shows on the status bar, the
+    /// link state follows it, and after a write the image as written is
+    /// what the pager now holds.
+    void told(const Outcome& outcome);
     /// Whether the last link test on the port answered.
     void link_tested(bool answered);
 

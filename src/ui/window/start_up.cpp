@@ -32,9 +32,9 @@ StartUp::StartUp(AppState& state, Services services) : splash_(std::make_unique<
     // the timer fires. The splash then stays 500 ms over the shown window.
     form_ = std::make_unique<Form1>(state, services);
     form_->load();
-    // The simulated pager starts with the program's start image in both
+    // Each simulated pager starts with the program's start image in both
     // banks, so that a read or verify right away agrees with the window.
-    if (state.link_options.simulator) form_->programmer().simulator();
+    for (const QString& name : state.link_options.simulated_ports()) form_->programmer().simulator(name);
     form_->ensurePolished();
     form_->winId();
     loaded_ = true;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/codings/bank_trailer.h"
+#include "link/programmer.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/window/programmer_panel.h"
 #include "link/simulated_programmer.h"

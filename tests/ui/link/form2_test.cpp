@@ -11,6 +11,8 @@
 
 #include "core/codings/capcode.h"
 #include "support/form2_driver.h"
+#include "link/boxes.h"
+#include "link/programmer.h"
 #include "link/simulated_programmer.h"
 #include "support/recorders.h"
 
@@ -22,20 +24,28 @@ class RecordingWindow : public TransferWindow {
 public:
     bool modify_mode() const override { return modify; }
     bool auto_increase(int index) const override { return autos[index]; }
+    Document& document() override { return doc; }
+    bool pager_rejected() const override { return rejected; }
     void show_capcodes() override { ++capcodes_shown; }
-    void load_pager_bank(const std::vector<uint8_t>& bank) override { loaded = bank; }
-    void frequency_refused() override { refused = true; }
+    void take(const Outcome& o) override {
+        if (o.pager_rejected) rejected = *o.pager_rejected;
+        if (o.kind == OperationKind::Read && o.ok()) loaded = o.document->image;
+        if (o.kind == OperationKind::Write && o.document) doc = *o.document;
+        refused = refused || o.frequency_refused;
+    }
 
+    Document doc;
+    bool rejected = false;
     bool modify = false;
     bool autos[2] = {false, false};
     int capcodes_shown = 0;
-    std::vector<uint8_t> loaded;
+    std::optional<ConfigImage> loaded;
     bool refused = false;
 };
 
 struct DialogRig {
     DialogRig() {
-        box.set_clock([this] { return double(pump.now_ms()); });
+        Document& doc = window.doc;
         doc.image = default_pager_image();
         doc.range = range_index_for_base_byte(doc.image[0x065]);
         store_capcode(doc.image, 0, 1234567);
@@ -44,10 +54,9 @@ struct DialogRig {
     /// Shows the dialog for kind; drive runs once it waits for its Write
     /// button (the repeated-write mode).
     void run(TransferKind kind, std::function<void(Form2&)> drive = {}) {
-        Form2 dialog(
-            nullptr, kind, doc,
-            [this](Messages& m) { return ProgrammerLink(box, link_state, pump, m); }, messages,
-            pager_rejected, window);
+        Programmer& p = boxes.programmer(simulator_port_name);
+        p.set_face(&messages);
+        Form2 dialog(nullptr, kind, p, messages, window);
         if (drive) when_form2_idle(drive);
         dialog.exec();
     }
@@ -58,13 +67,12 @@ struct DialogRig {
             d.findChild<QPushButton*>("cmdExit")->click();
         });
     }
-    uint32_t capcode(int slot) const { return capcode_in_slot(doc.image, slot); }
+    uint32_t capcode(int slot) const { return capcode_in_slot(window.doc.image, slot); }
 
-    Document doc;
-    bool pager_rejected = false;
-    LinkState link_state;
-    SimulatedProgrammer box;
     VirtualPump pump;
+    LinkOptions options{true, {}, 0};
+    Boxes boxes{options, pump, {}};
+    SimulatedProgrammer& box = boxes.simulator();
     RecordingMessages messages;
     RecordingWindow window;
 };
@@ -97,7 +105,7 @@ TEST(TransferDialog, EachKindRunsItsOperation) {
         if (c.modify && c.kind == TransferKind::Write) {
             EXPECT_EQ(r.messages.shown[0].icon, MsgIcon::Warning);
         }
-        EXPECT_EQ(!r.window.loaded.empty(), c.kind == TransferKind::Read);
+        EXPECT_EQ(r.window.loaded.has_value(), c.kind == TransferKind::Read);
         EXPECT_FALSE(r.box.is_open());
     }
 }
@@ -176,13 +184,13 @@ TEST(TransferDialog, ARefusedPagerKeepsTheFlagForAWriteThatStopsBeforeTheTypeChe
     r.box.add_fault({SimAnswer::Silent});
     r.write_once_in_batch();
     EXPECT_EQ(r.capcode(0), 1234567u);
-    EXPECT_TRUE(r.pager_rejected);
+    EXPECT_TRUE(r.window.rejected);
 }
 
 TEST(TransferDialog, TheLargestCapcodeIsNotRaised) {
     DialogRig r;
     r.window.autos[0] = r.window.autos[1] = true;
-    store_capcode(r.doc.image, 1, 2097151);
+    store_capcode(r.window.doc.image, 1, 2097151);
     r.write_once_in_batch();
     ASSERT_EQ(r.messages.texts(), QStringList({"Transmit Success!",
                                                "Capcode 2 > 2097151 so can not be increase!"}));

@@ -91,7 +91,9 @@ TEST(WindowSafetyNet, ReadWriteBatchAndVerifyLeaveBackupsAndRows) {
     // The batch raised the capcode after its last pager: the image is one
     // ahead of the pager there too.
     const QString found = "alerts.tone: Music 5 -> Music 1; capcode.1.address: 1234569 -> 1234570";
-    EXPECT_EQ(w.column(rows[6], "result"), "Verify Error: " + found);
+    // The log tells what the pager should hold, then what it holds.
+    EXPECT_EQ(w.column(rows[6], "result"),
+              "Verify Error: alerts.tone Music 1 -> Music 5; capcode.1.address 1234570 -> 1234569");
     EXPECT_EQ(w.column(rows[1], "port"), "SIM");
 
     // The Changes window lists what the verify found.

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a programmer box's operation is asked to do, and how it ended: every
+// thing a face shows afterwards (the window's dialogs and status bar, the
+// command line's lines and exit status), so that no face looks into the
+// operation itself.
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/catalogue/field_diff.h"
+#include "core/document.h"
+#include "link/transfers.h"
+
+namespace vx {
+
+/// The Pager commands of the window: what the transfer dialog does.
+enum class TransferKind { Read, Write, Verify };
+
+enum class OperationKind { Read, Write, Verify, Firmware, LinkTest, Connect };
+
+/// The log's name of an operation ("read", "write", ..., "link").
+QString operation_name(OperationKind kind);
+
+/// A read. The pager's configuration comes back as a document beside shown:
+/// its file-only bytes, range, channel and mode are shown's.
+struct ReadRequest {
+    Document shown;
+    /// Where the read goes (a table file), for the log, if anywhere.
+    QString table_file;
+};
+
+/// A write of a document as the user typed it (prompt texts in PC
+/// characters). table_file is the file it came from, for the log.
+struct WriteRequest {
+    Document typed;
+    QString table_file;
+    /// Bank 0 is read before the first erase and kept as a backup.
+    bool backup_pager = false;
+};
+
+/// A verify: bank 0 against the expected image (PC characters).
+struct VerifyRequest {
+    ConfigImage expected;
+    QString table_file;
+    /// A table that may have gone into the pager through a write, which
+    /// adapts it to the pager's firmware: the verify then also accepts the
+    /// image that write sent (and reads the firmware text to know it).
+    std::optional<Document> written_from;
+};
+
+struct Outcome {
+    OperationKind kind = OperationKind::Read;
+    QString port;
+    TransferStatus status = TransferStatus::Success;
+    /// The closing message ("Read Sucess!"), or nothing.
+    QString message;
+    /// Every text the user was told or asked, in order (Yes/No answers noted).
+    QStringList told;
+
+    /// Whether the pager's identity was refused; nothing when the operation
+    /// stopped before it read it.
+    std::optional<bool> pager_rejected;
+    QString type_text, firmware_text;
+    std::optional<FirmwareVersion> version;
+
+    /// Read: the pager's configuration as a table (PC characters). Write:
+    /// the document as written, adapted to the pager's firmware once that
+    /// was read (PC characters as typed).
+    std::optional<Document> document;
+    /// Write: the frequency did not fit the pager's synthesiser mode (its
+    /// warning has been shown).
+    bool frequency_refused = false;
+
+    /// Verify: which image the pager held, or what differs (by setting,
+    /// against the image it comes closest to) and the pager's bank as the
+    /// program holds an image, for the Changes window.
+    std::optional<VerifyResult::Held> held;
+    bool against_adapted = false;
+    ImageDiff differences;
+    std::optional<ConfigImage> pager_image;
+
+    /// Link test and connection: whether the box answered, and why the port
+    /// would not open (the system's words), if it did not.
+    bool answered = false;
+    QString open_error;
+
+    /// The safety net: the backups kept, and why something could not be kept.
+    QStringList backups;
+    QStringList problems;
+
+    bool ok() const { return status == TransferStatus::Success; }
+};
+
+}  // namespace vx
+
+Q_DECLARE_METATYPE(vx::Outcome)

@@ -1,0 +1,370 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/programmer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include "core/catalogue/pager_comparison.h"
+#include "core/codings/national_charsets.h"
+#include "core/loading.h"
+#include "link/operation_record.h"
+#include "link/programmer_link.h"
+#include "link/pump.h"
+#include "link/serial_link.h"
+
+namespace vx {
+
+namespace {
+
+/// The face's messages, called on the face's thread; the operation waits
+/// for each to be seen or answered. Once the face is gone (the program is
+/// ending) nothing is shown and every question is answered No.
+class FaceRelay : public Messages {
+public:
+    FaceRelay(QObject* face_thread_object, Messages* face, const std::atomic<bool>& gone)
+        : context_(face_thread_object), face_(face), gone_(gone) {}
+    void show(const QString& text, MsgIcon icon) override {
+        run([&] {
+            face_->show(text, icon);
+            return true;
+        });
+    }
+    bool ask_yes_no(const QString& text, MsgIcon icon) override {
+        return run([&] { return face_->ask_yes_no(text, icon); });
+    }
+
+private:
+    bool run(const std::function<bool()>& call) {
+        if (gone_.load() || !face_) return false;
+        if (QThread::currentThread() == context_->thread()) return call();
+        bool answer = false;
+        QMetaObject::invokeMethod(
+            context_, [&] { answer = gone_.load() ? false : call(); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
+
+    QObject* context_;
+    Messages* face_;
+    const std::atomic<bool>& gone_;
+};
+
+/// The operation's progress as the programmer's signals; the value is kept
+/// here, where the operation counts on it.
+class ProgressRelay : public ProgressSink {
+public:
+    explicit ProgressRelay(Programmer& p) : p_(p) {}
+    void set_phase(const QString& text) override { emit p_.phase_changed(text); }
+    void set_fill(BarFill fill) override { emit p_.fill_changed(fill); }
+    void set_maximum(int maximum) override { emit p_.maximum_changed(maximum); }
+    void set_value(int value) override {
+        value_ = value;
+        emit p_.value_changed(value);
+    }
+    int value() const override { return value_; }
+
+private:
+    Programmer& p_;
+    int value_ = 0;
+};
+
+/// The operation's end as the outcome tells it.
+void copy_end(Outcome& o, const TransferEnd& end) {
+    o.status = end.status;
+    o.message = end.message;
+    o.pager_rejected = end.pager_rejected;
+    o.type_text = device_text(end.type_text).trimmed();
+    o.firmware_text = device_text(end.firmware_text).trimmed();
+    o.version = end.version;
+}
+
+ConfigImage in_pager_characters(ConfigImage image) {
+    to_pager_charset(image);
+    return image;
+}
+
+size_t size_of(const ImageDiff& d) { return d.fields.size() + d.bytes.size(); }
+
+}  // namespace
+
+QString operation_name(OperationKind kind) {
+    switch (kind) {
+        case OperationKind::Read: return "read";
+        case OperationKind::Write: return "write";
+        case OperationKind::Verify: return "verify";
+        case OperationKind::Firmware: return "firmware";
+        case OperationKind::LinkTest:
+        case OperationKind::Connect: return "link";
+    }
+    return {};
+}
+
+/// The object on the box's thread that the operations are posted to.
+class Programmer::Worker : public QObject {
+public:
+    using QObject::QObject;
+};
+
+Programmer::Programmer(QString port_name, PortMaker make_port, Pump& pump, QString data_path,
+                       QObject* parent)
+    : QObject(parent),
+      port_name_(std::move(port_name)),
+      make_port_(std::move(make_port)),
+      pump_(pump),
+      data_path_(std::move(data_path)),
+      thread_(new QThread),
+      worker_(new Worker) {
+    qRegisterMetaType<vx::Outcome>();
+    qRegisterMetaType<vx::BarFill>();
+    state_.com_port = port_name_;
+    thread_->setObjectName("box " + port_name_);
+    worker_->moveToThread(thread_);
+    thread_->start();
+}
+
+Programmer::~Programmer() {
+    // An operation still running stops at its next safe point; a message it
+    // is about to show is dropped, a question answered No.
+    face_gone_ = true;
+    stop_ = true;
+    QMetaObject::invokeMethod(worker_, [this] { port_.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::QueuedConnection);
+    thread_->quit();
+    // Calls the operation makes to this thread are let through meanwhile.
+    while (!thread_->wait(10)) QCoreApplication::sendPostedEvents(this);
+    delete thread_;
+}
+
+bool Programmer::start(OperationKind kind, std::function<void(Outcome&)> run) {
+    bool idle = false;
+    if (!busy_.compare_exchange_strong(idle, true)) return false;
+    stop_ = false;
+    cancel_connection_ = false;
+    QMetaObject::invokeMethod(
+        worker_,
+        [this, kind, run = std::move(run)] {
+            Outcome o;
+            o.kind = kind;
+            o.port = port_name_;
+            if (!port_) port_ = make_port_();
+            run(o);
+            // Why the port would not open, when that is why the box was not found.
+            if (o.status == TransferStatus::BoardNotFound && o.open_error.isEmpty())
+                o.open_error = port_->open_error();
+            busy_ = false;
+            emit finished(o);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+namespace {
+
+/// What every operation has: the face's messages heard for the log, the
+/// record of the safety net, the link and the progress.
+struct Exchange {
+    Exchange(Programmer& p, OperationKind kind, const QString& port, DataFolder* folder,
+             Messages& face, SerialLink& serial, LinkState& state, Pump& pump,
+             std::function<bool()> stop_asked)
+        : record(folder, operation_name(kind), port, face),
+          link(serial, state, pump, record.messages()),
+          progress(p) {
+        link.set_stop_request(std::move(stop_asked));
+    }
+    /// Writes the log row and puts the safety net's findings in the outcome.
+    void finish(Outcome& o, const TransferEnd* end, const ConfigImage* image,
+                const QString& table_file = {}, const QString& details = {}) {
+        record.finish(end, image, table_file, details);
+        o.told = record.heard();
+        o.backups = record.backup_paths();
+        o.problems = record.problems();
+    }
+    OperationRecord record;
+    ProgrammerLink link;
+    ProgressRelay progress;
+};
+
+}  // namespace
+
+#define VX_EXCHANGE(kind)                                                                   \
+    std::unique_ptr<DataFolder> folder =                                                    \
+        data_path_.isEmpty() ? nullptr : std::make_unique<DataFolder>(data_path_);          \
+    FaceRelay face(this, face_, face_gone_);                                                \
+    Exchange x(*this, kind, port_name_, folder.get(), face, *port_, state_, pump_,          \
+               [this] { return stop_.load() || (outside_stop_ && outside_stop_->load()); })
+
+bool Programmer::read(ReadRequest request) {
+    return start(OperationKind::Read, [this, request](Outcome& o) {
+        VX_EXCHANGE(OperationKind::Read);
+        const ReadResult r = read_pager(x.link, x.progress, request.shown.image);
+        copy_end(o, r);
+        if (!r.ok()) return x.finish(o, &r, nullptr);
+        // What the pager holds, as a table keeps it: the same for the window
+        // (which then shows it) and the command line (which saves it).
+        Document pager = request.shown;
+        pager.image = table_of_bank(r.bank, request.shown.image);
+        x.record.backup(pager.image);
+        o.document = pager;
+        x.finish(o, &r, &pager.image, request.table_file);
+    });
+}
+
+bool Programmer::write(WriteRequest request) {
+    return start(OperationKind::Write, [this, request](Outcome& o) {
+        VX_EXCHANGE(OperationKind::Write);
+        // The pager shows its own national characters: they go out so, and
+        // the typed ones come back exactly (converting back would turn an
+        // ASCII character that shares its code with a national letter into
+        // that letter).
+        const ConfigImage& typed = request.typed.image;
+        auto as_typed = [&typed](ConfigImage image) {
+            restore_prompt_characters(image, typed);
+            return image;
+        };
+        Document sent = request.typed;
+        to_pager_charset(sent.image);
+        WriteHooks hooks;
+        hooks.before_erase = [&](const ConfigImage& image) { x.record.backup(as_typed(image)); };
+        if (request.backup_pager)
+            hooks.pager_before = [&](std::span<const uint8_t> bank) {
+                x.record.backup(table_of_bank(bank, typed), "before-write");
+            };
+        WriteResult r = write_pager(x.link, sent, x.progress, hooks);
+        copy_end(o, r);
+        Document written = std::move(r.doc);
+        written.image = as_typed(written.image);
+        o.frequency_refused = r.frequency_refused;
+        o.document = written;
+        x.finish(o, &r, &written.image, request.table_file);
+    });
+}
+
+bool Programmer::verify(VerifyRequest request) {
+    return start(OperationKind::Verify, [this, request](Outcome& o) {
+        VX_EXCHANGE(OperationKind::Verify);
+        VerifyAlternative alternative;
+        const auto adapted_for = [&](FirmwareVersion v) {
+            return prepare_for_pager(*request.written_from, v).doc.image;
+        };
+        if (request.written_from)
+            alternative.adapted = [&](FirmwareVersion v) { return in_pager_characters(adapted_for(v)); };
+        const VerifyResult r = verify_pager(x.link, in_pager_characters(request.expected), x.progress,
+                                            request.written_from ? &alternative : nullptr);
+        copy_end(o, r);
+        o.held = r.held;
+        const bool compared = r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size;
+        if (compared) {
+            // Told against the image the pager comes closest to: the one
+            // expected as it is, or the one a write would have sent.
+            ConfigImage against = request.expected;
+            o.differences = verify_differences(against, r.bank);
+            if (r.version && request.written_from) {
+                const ConfigImage adapted = adapted_for(*r.version);
+                ImageDiff d = verify_differences(adapted, r.bank);
+                if (size_of(d) <= size_of(o.differences)) {
+                    o.differences = std::move(d);
+                    o.against_adapted = true;
+                    against = adapted;
+                }
+            }
+            o.pager_image = pager_image_for_comparison(against, r.bank);
+        }
+        x.finish(o, &r, &request.expected, request.table_file, differences_summary(o.differences));
+    });
+}
+
+bool Programmer::query_firmware() {
+    return start(OperationKind::Firmware, [this](Outcome& o) {
+        VX_EXCHANGE(OperationKind::Firmware);
+        const FirmwareResult r = vx::query_firmware(x.link);
+        copy_end(o, r);
+        o.answered = r.status != TransferStatus::BoardNotFound;
+        x.finish(o, &r, nullptr);
+    });
+}
+
+bool Programmer::test_link(QString on_answer, QString on_silence) {
+    return start(OperationKind::LinkTest, [this, on_answer, on_silence](Outcome& o) {
+        VX_EXCHANGE(OperationKind::LinkTest);
+        o.answered = x.link.link_programmer();
+        // Closed again: an open port would be refused by the next
+        // operation's first open, and held while nothing runs.
+        x.link.close_port();
+        o.status = o.answered ? TransferStatus::Success
+                              : (x.link.stopped() ? TransferStatus::Interrupted
+                                                  : TransferStatus::BoardNotFound);
+        const QString& text = o.answered ? on_answer : on_silence;
+        if (!text.isEmpty() && !x.link.stopped()) x.record.messages().show(text, MsgIcon::None);
+        x.finish(o, nullptr, nullptr);
+    });
+}
+
+bool Programmer::connect_box() {
+    return start(OperationKind::Connect, [this](Outcome& o) {
+        VX_EXCHANGE(OperationKind::Connect);
+        // A port that does not open makes every attempt fail; the face can
+        // tell why at once instead of only after the last attempt.
+        const bool opened = x.link.open_port();
+        o.open_error = opened ? QString() : port_->open_error();
+        emit port_opened(opened, o.open_error);
+        int attempts = 0, dots = 0;
+        o.status = TransferStatus::BoardNotFound;
+        while (!cancel_connection_.load() && !x.link.stopped()) {
+            dots = (dots + 1) % 7;
+            emit attempt_started(dots);
+            // One attempt on the open port: the link test, and half a second
+            // after a failed one.
+            if (x.link.test_link()) {
+                o.answered = true;
+                o.status = TransferStatus::Success;
+                x.record.messages().show("Connection Success !", MsgIcon::None);
+                break;
+            }
+            x.link.wait_ms(failed_attempt_wait_ms);
+            if (x.link.stopped()) break;
+            if (++attempts >= connection_attempts) {
+                x.record.messages().show("Connection Fail !", MsgIcon::None);
+                break;
+            }
+        }
+        if (x.link.stopped()) o.status = TransferStatus::Interrupted;
+        x.link.close_port();
+        x.finish(o, nullptr, nullptr);
+    });
+}
+
+#undef VX_EXCHANGE
+
+std::vector<Outcome> run_on(const std::vector<Programmer*>& boxes,
+                            const std::function<bool(Programmer&)>& start,
+                            const std::function<void(const Outcome&)>& on_end) {
+    std::vector<std::optional<Outcome>> ends(boxes.size());
+    QEventLoop loop;
+    size_t left = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QObject::connect(boxes[i], &Programmer::finished, &loop, [&, i](const Outcome& o) {
+            ends[i] = o;
+            if (on_end) on_end(o);
+            if (--left == 0) loop.quit();
+        });
+        if (start(*boxes[i])) ++left;
+    }
+    if (left > 0) loop.exec();
+    std::vector<Outcome> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Outcome o = ends[i].value_or(Outcome{});
+        if (!ends[i]) {
+            // Never started: another operation held the box.
+            o.port = boxes[i]->port_name();
+            o.status = TransferStatus::Declined;
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+Outcome run_on(Programmer& box, const std::function<bool(Programmer&)>& start) {
+    return run_on(std::vector<Programmer*>{&box}, start).front();
+}
+
+}  // namespace vx
