@@ -150,6 +150,29 @@ TEST(CommandLineOutputs, EveryCommandTakesYesAndPortLinesEndInText) {
         EXPECT_FALSE(line.endsWith(' ')) << "[" << line.toStdString() << "]";
 }
 
+// Several boxes at once: each line says which box it is about, and the
+// exit status is the first failure's.
+TEST(CommandLineBoxes, SeveralPortsWorkAtOnce) {
+    CliRig r;
+    r.options.simulators = 2;
+    put_file(r.file("t.tbl"), start_bytes());
+    r.boxes.simulator("SIM2").load_pager(start_document().image);
+    r.boxes.simulator("SIM2").add_fault({SimAnswer::Silent});
+    EXPECT_EQ(r.run({"write", r.file("t.tbl"), "--port", "SIM1", "--port", "SIM2"}), no_programmer);
+    QStringList told = r.told();
+    told.sort();
+    EXPECT_EQ(told, QStringList({"SIM1: Transmit Success!", "SIM2: The target board is not found !"}));
+    r.boxes.simulator("SIM2").clear_faults();
+    EXPECT_EQ(r.run({"verify", r.file("t.tbl"), "--port", "SIM1", "--port", "SIM2"}), success);
+    EXPECT_EQ(r.terminal.output,
+              "SIM1: The pager holds the file as a write adapts it to firmware 3.10.\n"
+              "SIM2: The pager holds the file as it is.\n");
+    EXPECT_EQ(r.run({"info", "--port", "SIM1", "--port", "SIM2"}), success);
+    EXPECT_TRUE(r.terminal.output.startsWith("SIM1: type:     POCSAG 1200 BPS\n")) << r.terminal.output.toStdString();
+    EXPECT_EQ(r.run({"read", "--port", "SIM1", "--port", "SIM2", "-o", r.file("x.tbl")}), usage_error);
+    EXPECT_EQ(r.run({"write", r.file("t.tbl"), "--port", "SIM1", "--port", "SIM2", "--repeat"}), usage_error);
+}
+
 // Why a port cannot be opened is told on the line after the window's words.
 TEST(CommandLineOutputs, APortThatCannotBeOpenedSaysWhy) {
     CliRig r;

@@ -46,6 +46,18 @@ TEST(PortList, EachPortOnceWithTheExtraPathsAndTheSimulator) {
     EXPECT_EQ(list.entries[2].name, "ttyS0");
 }
 
+TEST(PortList, SeveralSimulatedBoxesInCountingOrder) {
+    LinkOptions options;
+    options.simulators = 11;
+    const PortList list = build_port_list({port("ttyS0")}, options);
+    EXPECT_EQ(labels(list), QStringList({"SIM1", "SIM2", "SIM3", "SIM4", "SIM5", "SIM6", "SIM7",
+                                         "SIM8", "SIM9", "SIM10", "SIM11", "ttyS0"}));
+    EXPECT_EQ(list.entries[list.selected].name, "SIM1");
+    options.simulator = true;
+    EXPECT_EQ(build_port_list({}, options).entries.front().name, "SIM");
+    EXPECT_EQ(options.simulated_ports().size(), 12);
+}
+
 TEST(PortList, Preselection) {
     struct Case {
         const char* what;
