@@ -184,6 +184,7 @@ void Form2::read_once() {
 
 void Form2::write_once() {
     auto record = begin("write");
+    const ConfigImage before = window_.as_typed(doc_.image);
     ProgrammerLink link = make_link_(record->messages());
     WriteResult r = write_pager(link, doc_, *this, [&](const ConfigImage& image) {
         record->backup(window_.as_typed(image));
@@ -192,6 +193,11 @@ void Form2::write_once() {
     if (r.frequency_refused) window_.frequency_refused();
     const ConfigImage written = window_.as_typed(doc_.image);
     finish(*record, r, &written);
+    if (SafetyNet* net = window_.safety_net(); net && r.ok())
+        net->written(before, written,
+                     r.version ? QString("V%1.%2").arg(r.version->major).arg(r.version->minor, 2, 10,
+                                                                               QChar('0'))
+                               : QString());
     ++batch_written_;
     if (!r.ok()) ++batch_failed_;
 }

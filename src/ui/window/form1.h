@@ -132,6 +132,7 @@ protected:
 
 private:
     void build_menus();
+    void key_menus();
     void build_frame();
     void build_bound_controls();
     void record_layout();

@@ -43,7 +43,7 @@ public:
             FlagScope showing(form_.state().loading_image);
             form_.init_ctl();
         }
-        form_.safety_net().mark_reference();
+        form_.safety_net().mark_reference(SafetyNet::ImageFrom::Pager);
     }
     void frequency_refused() override { frequency_.entry_refused(); }
     SafetyNet* safety_net() override { return &form_.safety_net(); }
@@ -124,7 +124,6 @@ void ProgrammerPanel::check_firmware() {
     ProgrammerLink l = link(record->messages());
     const FirmwareResult r = query_firmware(l);
     if (r.pager_rejected) form_.state().pager_rejected = *r.pager_rejected;
-    net.link_tested(r.status != TransferStatus::BoardNotFound);
     net.finish(*record, &r, nullptr);
 }
 

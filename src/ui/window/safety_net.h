@@ -32,8 +32,23 @@ public:
     /// "View" with "Changes" and "Compare With File..." before help.
     void add_menus(QMenu* file, QMenu* help);
 
+    /// Where the image the window shows came from.
+    enum class ImageFrom {
+        /// The start-up settings (no default.tbl was loaded).
+        StartUp,
+        /// The current table file, opened or saved.
+        File,
+        /// Read from the pager.
+        Pager,
+        /// Written to a pager.
+        Written,
+    };
     /// The image is now what was opened, saved, read or written.
-    void mark_reference();
+    void mark_reference(ImageFrom from);
+    /// A write succeeded: the image as written is the reference. before is
+    /// the image as it stood before the write; the settings that the write
+    /// changed to fit the pager's firmware are told in the Changes window.
+    void written(const ConfigImage& before, const ConfigImage& image, const QString& firmware);
     bool modified() const;
     /// Old backups go at start.
     void prune();
@@ -45,7 +60,8 @@ public:
     std::unique_ptr<OperationRecord> begin(const QString& operation);
     void finish(OperationRecord& record, const TransferEnd* end, const ConfigImage* image,
                 const QString& details = {});
-    /// Whether the last link test on the port answered.
+    /// Whether the last link test on the port answered (an operation's
+    /// end tells it too).
     void link_tested(bool answered);
 
     /// A table file opened or saved joins the recent files.
@@ -66,13 +82,18 @@ public:
 
 private:
     void open_recent(const QString& path);
-    void fill_recent(QMenu* menu);
+    void fill_recent();
     ChangesWindow& changes();
+    /// What the reference is, in words ("The image as read from the pager").
+    QString reference_words() const;
 
     Form1& form_;
     std::unique_ptr<DataFolder> folder_;
     ConfigImage reference_;
+    ImageFrom from_ = ImageFrom::StartUp;
+    QString reference_time_;  // when the pager was read or written
     QPointer<ChangesWindow> changes_;
+    QMenu* recent_ = nullptr;
     QLabel* lblStatusPort_;
     QLabel* lblStatusMode_;
     QLabel* lblStatusFile_;
