@@ -70,6 +70,7 @@ public:
     void set_fill(BarFill fill) override;
     void set_maximum(int maximum) override;
     void set_value(int value) override;
+    void set_overall(const OverallProgress& overall) override;
 
     /// Closing while an operation runs waits for its end: a write is not
     /// cut off half-way by the close box.
@@ -114,6 +115,7 @@ private:
     QLabel* lblAuto1_;
     QLabel* lblAuto2_;
     QLabel* lblBatch_;
+    QLabel* lblOverall_;
     QPushButton* cmdWrite_;
     QPushButton* cmdExit_;
     Close* Close1_;
