@@ -12,12 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QImageWriter>
 #include <QTableWidget>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +28,7 @@
 #include "link/qt_pump.h"
 #include "ui/window/app_state.h"
 #include "ui/window/messages.h"
+#include "ui/widgets/program_look.h"
 #include "ui/window/start_up.h"
 
 namespace {
@@ -40,8 +39,7 @@ namespace {
 std::shared_ptr<void> start_program(const std::function<void(QWidget*)>& shown) {
     QApplication::setApplicationName("vx420");
     QApplication::setOrganizationName("Tern Harbor");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setFont(QFont("DejaVu Sans", 9));
+    vx::apply_program_look();
 
     struct Program {
         vx::AppState state;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A program may be given an offscreen screen of its own (its size).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's settings (the recent files) go to a folder of the run's
     // own, never to the user's.
     QTemporaryDir settings;

@@ -444,12 +444,30 @@ void Form1::apply_proportional_layout() {
             f.setPointSizeF(font_size);
             w->setFont(f);
         }
-        const int height =
-            w->objectName().startsWith("cbo") ? w->height() : int(number(3) * sy);
+        // A list keeps its own height; in a window smaller than designed it
+        // shrinks with its font, or it would cover the row below it.
+        const int height = w->objectName().startsWith("cbo")
+                               ? int(number(3) * std::min(1.0, std::min(sx, sy)))
+                               : int(number(3) * sy);
         w->setGeometry(int(number(0) * sx), int(number(1) * sy), int(number(2) * sx), height);
     }
+    scale_bars(std::min(1.0, sx));
     setUpdatesEnabled(true);
     prompts_->Set_PromptEd_Width();
+}
+
+void Form1::scale_bars(double factor) {
+    // The menus and the status bar shrink with the pages when the window is
+    // smaller than designed (a screen with few pixels to the inch of text,
+    // such as a scale factor of 2 on a small screen), so that their text
+    // is not twice the size of the pages'. They follow the width alone: their
+    // height is no part of the pages' and so cannot feed back into it.
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    if (menuBar()->font() == font) return;
+    menuBar()->setFont(font);
+    statusBar()->setFont(font);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) m->setFont(font);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

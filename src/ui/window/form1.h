@@ -137,6 +137,8 @@ private:
     void build_bound_controls();
     void record_layout();
     void apply_proportional_layout();
+    /// The menus' and the status bar's font, factor times the program's.
+    void scale_bars(double factor);
     void set_write_mode(bool write);
 
     AppState& state_;
