@@ -23,7 +23,13 @@ QTableWidget* changes_table(QWidget* parent, const char* name) {
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->setWordWrap(true);
+    // Names and captions whole; the values share what is left.
+    QHeaderView* h = t->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Stretch);
+    h->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return t;
 }
 
@@ -64,7 +70,9 @@ QStringList rows_of(const QTableWidget* t) {
 
 QString page_caption(const Field& f) {
     if (f.control.empty()) return {};
-    return QString::fromStdString(f.caption).trimmed();
+    QString caption = QString::fromStdString(f.caption).trimmed();
+    if (caption.endsWith(':')) caption.chop(1);  // "Incd:" beside its box
+    return caption;
 }
 
 ChangesWindow::ChangesWindow(QWidget* parent, std::function<const ConfigImage&()> current)
@@ -88,9 +96,9 @@ ChangesWindow::ChangesWindow(QWidget* parent, std::function<const ConfigImage&()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblHeading_);
     layout->addWidget(tblChanges_, 3);
-    layout->addWidget(lblNoChanges_, 3);
+    layout->addWidget(lblNoChanges_, 1);
     layout->addWidget(lblAdaptedHeading_);
-    layout->addWidget(tblAdapted_, 2);
+    layout->addWidget(tblAdapted_, 3);
     clear_adapted();
     follow_.setInterval(follow_ms);
     connect(&follow_, &QTimer::timeout, this, [this] { refresh(); });
