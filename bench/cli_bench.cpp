@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const int erase_ms = argc > 2 ? std::max(0, std::atoi(argv[2])) : 200;
     QTemporaryDir dir;
+    // The program's backups and log of these runs stay in the benchmark's
+    // own folder, out of the user's real programming log.
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
     const QString a = dir.filePath("a.tbl"), b = dir.filePath("b.tbl");
     vx::ConfigImage image = vx::start_document().image;
     write_table(a, image);

@@ -3,13 +3,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "app/window_options.h"
+#include "app/window_system.h"
 #include "cli/cli.h"
 #include "cli/terminal.h"
-#include "ui/window/programmer_panel.h"
+#include "core/files/data_folder.h"
 #include "link/qt_pump.h"
 #include "ui/window/app_state.h"
 #include "ui/window/messages.h"
@@ -36,8 +36,7 @@ int run_command(int argc, char** argv) {
     name_the_application();
     vx::QtPump pump;
     vx::cli::StdTerminal terminal;
-    vx::cli::Context context{terminal, pump, nullptr,
-                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+    vx::cli::Context context{terminal, pump, nullptr, vx::user_data_path()};
     return vx::cli::run(arguments_of(argc, argv).mid(1), context);
 }
 
@@ -60,23 +59,26 @@ int main(int argc, char** argv) {
         case vx::WindowOptions::Action::Run: break;
     }
 
+    // Without a display the window cannot be shown; the commands can.
+    const QString no_display = vx::missing_display(options.window_system_named);
+    if (!no_display.isEmpty()) {
+        std::fputs(vx::no_display_text(no_display).toLocal8Bit().constData(), stderr);
+        return vx::no_display_status;
+    }
+    vx::WindowSystemStart starting;
     QApplication app(argc, argv);
+    starting.started();
     name_the_application();
     // Ties the window to its desktop entry (icon and name in task bars).
     QGuiApplication::setDesktopFileName("org.ternharbor.vx420");
     vx::apply_program_look();
 
-    vx::AppState state;
-    state.link_options.simulator = options.simulator;
-    state.link_options.extra_ports = options.ports;
+    vx::AppState state = vx::window_state({options.simulator, options.ports});
 
     vx::MessageBoxes messages;
     vx::QtFileDialogs dialogs;
     vx::QtPump pump;
 
     vx::StartUp start(state, {messages, dialogs, pump});
-    // The simulated pager starts with the program's start image in both
-    // banks, so that a read or verify right away agrees with the window.
-    if (state.link_options.simulator) start.form().programmer().simulator();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 
 #include <QCommandLineParser>
 
+#include "cli/option_values.h"
+
 namespace vx {
 
 namespace {
@@ -21,27 +23,46 @@ constexpr QtOption qt_options[] = {
     {"dograb", false},    {"sync", false},
 };
 
+// The options that name the window system or its display: with one of
+// them the program need not find a display in its environment.
+bool names_the_window_system(const char* name) {
+    return QString(name) == "platform" || QString(name) == "display";
+}
+
+struct WithoutQtOptions {
+    QStringList arguments;
+    bool window_system_named = false;
+};
+
 // The arguments without Qt's own window options and their values.
-QStringList without_qt_options(const QStringList& arguments) {
-    QStringList out;
+WithoutQtOptions without_qt_options(const QStringList& arguments) {
+    WithoutQtOptions out;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        bool skipped = false;
+        const QtOption* skipped = nullptr;
         for (const QtOption& o : qt_options) {
             const QString single = QString("-") + o.name, dashed = QString("--") + o.name;
             if (a == single || a == dashed) {
                 if (o.value) ++i;
-                skipped = true;
+                skipped = &o;
                 break;
             }
             if (o.value && (a.startsWith(single + "=") || a.startsWith(dashed + "="))) {
-                skipped = true;
+                skipped = &o;
                 break;
             }
         }
-        if (!skipped) out << a;
+        if (!skipped) out.arguments << a;
+        else if (names_the_window_system(skipped->name)) out.window_system_named = true;
     }
     return out;
+}
+
+WindowOptions usage_error(const QString& message) {
+    WindowOptions o;
+    o.action = WindowOptions::Action::Error;
+    o.text = "vx420: " + message + "\nTry 'vx420 --help' for more information.\n";
+    return o;
 }
 
 }  // namespace
@@ -63,18 +84,13 @@ WindowOptions parse_window_options(const QStringList& arguments) {
                                   "PATH");
     parser.addOptions({help, version, simulator, port});
 
+    const WithoutQtOptions ours = without_qt_options(arguments);
+    if (!parser.parse(ours.arguments)) return usage_error(parser.errorText());
+    const QString forgotten = cli::option_taken_as_value(ours.arguments, {port});
+    if (!forgotten.isEmpty()) return usage_error(forgotten);
+    if (!parser.positionalArguments().isEmpty())
+        return usage_error("unexpected argument '" + parser.positionalArguments().first() + "'");
     WindowOptions o;
-    if (!parser.parse(without_qt_options(arguments))) {
-        o.action = WindowOptions::Action::Error;
-        o.text = "vx420: " + parser.errorText() + "\nTry 'vx420 --help' for more information.\n";
-        return o;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        o.action = WindowOptions::Action::Error;
-        o.text = "vx420: unexpected argument '" + parser.positionalArguments().first() +
-                 "'\nTry 'vx420 --help' for more information.\n";
-        return o;
-    }
     if (parser.isSet(help)) {
         o.action = WindowOptions::Action::Help;
         o.text = parser.helpText().replace("<executable_name>", "vx420") +
@@ -87,6 +103,7 @@ WindowOptions parse_window_options(const QStringList& arguments) {
         o.text = version_line() + "\n";
         return o;
     }
+    o.window_system_named = ours.window_system_named;
     o.simulator = parser.isSet(simulator);
     o.ports = parser.values(port);
     return o;

@@ -12,6 +12,9 @@ namespace vx {
 struct WindowOptions {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
+    /// Qt's -platform or -display option was given: the window system or
+    /// its display is named on the command line, not only in the environment.
+    bool window_system_named = false;
     bool simulator = false;
     QStringList ports;
     /// The help text, the version line, or the error message, to print.

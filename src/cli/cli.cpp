@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/option_values.h"
 #include "cli/terminal.h"
 
 namespace vx::cli {
@@ -13,7 +14,7 @@ namespace {
 
 enum Opt : unsigned {
     port = 1, output = 2, json = 4, quiet = 8, yes = 16, repeat = 32, increase = 64,
-    simulator = 128,
+    simulator = 128, backup_pager = 256,
 };
 
 struct Command {
@@ -42,11 +43,14 @@ const Command commands[] = {
      "Reads bank 0, falls back to bank 1 when bank 0 fails its sum (and rewrites bank 0 from "
      "it), checks the model, and saves the 4106-byte table as the window would after a read.",
      link_opts | output | yes, 0, 0, read},
-    {"write", "FILE.tbl --port P [--repeat [--increase 1,2]]", "Write a table file to the pager.",
+    {"write", "FILE.tbl --port P [--repeat [--increase 1,2]] [--backup-pager]",
+     "Write a table file to the pager.",
      "Opens the file as File > Open does, then writes both banks in the safe order and reads "
      "each back, adapting the image to the pager's firmware. With --repeat it writes pager "
-     "after pager, raising the capcodes named by --increase (default 1) by one after each.",
-     link_opts | yes | repeat | increase, 1, 1, write},
+     "after pager, raising the capcodes named by --increase (default 1) by one after each. "
+     "Each write keeps the image as written as a backup; with --backup-pager it also reads "
+     "bank 0 before the first erase and keeps what the pager held (a before-write backup).",
+     link_opts | yes | repeat | increase | backup_pager, 1, 1, write},
     {"verify", "FILE.tbl --port P", "Compare the pager's bank 0 with a table file.",
      "On a difference, lists every differing setting by name with the file's and the pager's "
      "value.",
@@ -82,7 +86,8 @@ QString general_help() {
         t += QString("  %1 %2\n").arg(QString(c.name).leftJustified(8)).arg(c.summary);
     t += "\n'vx420 help COMMAND' or 'vx420 COMMAND --help' describes a command.\n"
          "Exit status: 0 success, 1 differences, 2 usage error, 3 no programmer,\n"
-         "4 pager refused, 5 transfer failed, 6 file failed.\n";
+         "4 pager refused, 5 transfer failed, 6 file failed, 130 or 143 interrupted\n"
+         "(Ctrl+C or SIGTERM: the operation stops safely and the port is closed).\n";
     return t;
 }
 
@@ -102,6 +107,7 @@ QString command_help(const Command& c) {
         {repeat, "--repeat        write pager after pager until q or the end of the input"},
         {increase, "--increase L    the capcodes raised after each write: 1, 2, 1,2 or none"},
         {quiet, "--quiet         no progress bar"},
+        {backup_pager, "--backup-pager  keep what the pager held before the write as a backup"},
     };
     t += "\nOptions:\n";
     for (const Line& l : lines)
@@ -157,16 +163,22 @@ int run(const QStringList& args, Context& context) {
     const QCommandLineOption repeat_opt("repeat", "");
     const QCommandLineOption increase_opt("increase", "", "LIST");
     const QCommandLineOption simulator_opt("simulator", "");
+    const QCommandLineOption backup_pager_opt("backup-pager", "");
     parser.addOption(help);
     const std::pair<unsigned, const QCommandLineOption*> offered[] = {
         {port, &port_opt},     {output, &output_opt}, {json, &json_opt},
         {quiet, &quiet_opt},   {yes, &yes_opt},       {repeat, &repeat_opt},
-        {increase, &increase_opt}, {simulator, &simulator_opt}};
+        {increase, &increase_opt}, {simulator, &simulator_opt}, {backup_pager, &backup_pager_opt}};
     for (const auto& [flag, option] : offered)
         if (c->options & flag) parser.addOption(*option);
+    // Every command takes --yes, as scripts pass it blindly; only those that
+    // ask a question (and say so in their help) use it.
+    if (!(c->options & yes)) parser.addOption(yes_opt);
     QStringList argv = args;
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
+    const QString forgotten = option_taken_as_value(argv, {port_opt, output_opt, increase_opt});
+    if (!forgotten.isEmpty()) return usage(t, forgotten, c->name);
     if (parser.isSet(help)) {
         t.out(command_help(*c));
         return success;
@@ -190,6 +202,7 @@ int run(const QStringList& args, Context& context) {
     in.yes = is_set(yes, yes_opt);
     in.repeat = is_set(repeat, repeat_opt);
     in.link_options.simulator = is_set(simulator, simulator_opt);
+    in.backup_pager = is_set(backup_pager, backup_pager_opt);
     if (is_set(increase, increase_opt)) {
         if (!in.repeat) return usage(t, "--increase goes with --repeat", c->name);
         const auto inc = parse_increase(value(increase, increase_opt));

@@ -20,6 +20,8 @@ struct Invocation {
     QString port;      ///< --port
     QString output;    ///< -o / --output
     bool json = false, quiet = false, yes = false, repeat = false;
+    /// --backup-pager: keep what the pager held before each write.
+    bool backup_pager = false;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;

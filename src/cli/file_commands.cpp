@@ -6,11 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/output.h"
 #include "cli/session.h"
 #include "core/catalogue/field_diff.h"
 #include "core/catalogue/field_values.h"
@@ -27,20 +27,6 @@ int name_width() {
     int w = 0;
     for (const Field& f : field_catalogue()) w = std::max(w, int(f.name.size()));
     return w;
-}
-
-/// Writes text to a file whole, or to standard output for "-" or nothing.
-bool put(Invocation& in, const QString& path, const QByteArray& text) {
-    if (path.isEmpty() || path == "-") {
-        in.context.terminal.out(QString::fromUtf8(text));
-        return true;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        in.context.terminal.err("The file [" + path + "] could not be written: " + f.errorString() + "\n");
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -98,7 +84,9 @@ int diff(Invocation& in) {
 int export_settings(Invocation& in) {
     const auto image = read_table(in, in.args[0]);
     if (!image) return file_failed;
-    return put(in, in.output, settings_text(*image)) ? success : file_failed;
+    // Without -o the settings go to standard output.
+    const QString to = in.output.isEmpty() ? QString("-") : in.output;
+    return write_output(in, to, settings_text(*image)) ? success : file_failed;
 }
 
 int import_settings(Invocation& in) {
@@ -106,7 +94,7 @@ int import_settings(Invocation& in) {
     QByteArray json;
     const QString path = in.args[0];
     if (path == "-") {
-        while (const auto line = t.read_line()) json += line->toUtf8() + "\n";
+        json = t.read_all_input();  // byte for byte, as a file would be read
     } else {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {

@@ -6,7 +6,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/session.h"
-#include "core/catalogue/field_diff.h"
+#include "cli/output.h"
+#include "core/catalogue/pager_comparison.h"
 #include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
 #include "core/codings/national_charsets.h"
@@ -19,33 +20,8 @@ namespace {
 
 QString hex4(uint16_t v) { return QString::number(v, 16).rightJustified(4, '0'); }
 
-/// The differences between the file's image and the pager's bank 0 that a
-/// verify compares: everything but 0x3E0 and the bank's trailer.
-ImageDiff verify_differences(const ConfigImage& file, std::span<const uint8_t> bank) {
-    ConfigImage pager = file;
-    pager.copy_in(0, bank);
-    to_pc_charset(pager);
-    ImageDiff all = diff_images(file, pager, bank_size);
-    ImageDiff out;
-    for (const FieldChange& c : all.fields)
-        if (c.field->address != write_mark_at && c.field->address < trailer_start)
-            out.fields.push_back(c);
-    for (const ByteChange& b : all.bytes)
-        if (b.address != write_mark_at && b.address < trailer_start) out.bytes.push_back(b);
-    return out;
-}
-
-/// The differences in one line, for the programming log.
-QString summary(const ImageDiff& d) {
-    QStringList parts;
-    for (const FieldChange& c : d.fields)
-        parts << QString::fromStdString(c.field->name + " " + c.before + " -> " + c.after);
-    for (const ByteChange& b : d.bytes)
-        parts << QString("0x%1 %2 -> %3")
-                     .arg(b.address, 3, 16, QChar('0'))
-                     .arg(b.before, 2, 16, QChar('0'))
-                     .arg(b.after, 2, 16, QChar('0'));
-    return parts.join("; ");
+QString version_text(const FirmwareVersion& v) {
+    return QString("%1.%2").arg(v.major).arg(v.minor, 2, 10, QChar('0'));
 }
 
 void list_differences(Terminal& t, const ImageDiff& d, const QString& from, const QString& to) {
@@ -61,14 +37,21 @@ void list_differences(Terminal& t, const ImageDiff& d, const QString& from, cons
 }
 
 /// A table file opened as File > Open opens it; nothing when it cannot be
-/// read, or when its frequency is refused (the window would not write it).
+/// read, has the wrong length, or its frequency is refused (the window
+/// would not write it).
 std::optional<Document> open_document(Invocation& in, const QString& path) {
-    const auto image = read_table(in, path);
+    const auto image = read_table(in, path, SizeRule::Refuse);
     if (!image) return std::nullopt;
     const Loaded loaded = open_table_image(*image, start_document());
     tell(in.context.terminal, loaded.notices);
     if (loaded.frequency_refused) return std::nullopt;
     return loaded.doc;
+}
+
+/// The image with its prompt texts in the pager's own characters.
+ConfigImage in_pager_characters(ConfigImage image) {
+    to_pager_charset(image);
+    return image;
 }
 
 }  // namespace
@@ -80,9 +63,11 @@ int ports(Invocation& in) {
         QString ids;
         if (p.vendor_id) ids = hex4(*p.vendor_id) + ":" + (p.product_id ? hex4(*p.product_id) : "????");
         const bool prolific = p.vendor_id == prolific_vendor_id;
-        t.out(QString("%1  %2  %3%4\n")
-                  .arg(p.location.leftJustified(20), p.description.leftJustified(32),
-                       ids.leftJustified(9), prolific ? "  Prolific adapter" : ""));
+        // Columns padded for the eye, but no line ends in blanks.
+        const QString line = QString("%1  %2  %3%4")
+                                 .arg(p.location.leftJustified(20), p.description.leftJustified(32),
+                                      ids.leftJustified(9), prolific ? "  Prolific adapter" : "");
+        t.out(line.trimmed() + "\n");
     }
     if (in.link_options.simulator)
         t.out(QString("%1  %2\n").arg(simulator_port_name.leftJustified(20), "simulated programmer"));
@@ -96,7 +81,7 @@ int info(Invocation& in) {
     auto op = s.begin("firmware");
     const FirmwareResult r = query_firmware(op->link);
     s.end(*op, r, nullptr, {});
-    if (!r.ok()) return exit_code_of(r.status);
+    if (!r.ok()) return s.exit_code(r);
     Terminal& t = in.context.terminal;
     t.out("type:     " + device_text(r.type_text).trimmed() + "\n");
     t.out("firmware: " + device_text(r.firmware_text).trimmed() + "\n");
@@ -115,13 +100,14 @@ int read(Invocation& in) {
     const ReadResult r = read_pager(op->link, s.progress(), shown.image);
     if (!r.ok()) {
         s.end(*op, r, nullptr, {});
-        return exit_code_of(r.status);
+        return s.exit_code(r);
     }
-    const Loaded loaded = take_pager_bank(r.bank, shown);
-    tell(in.context.terminal, loaded.notices);
-    op->record.backup(loaded.doc.image);
-    const bool saved = save_table(in, in.output, loaded.doc.image);
-    s.end(*op, r, &loaded.doc.image, saved ? in.output : QString());
+    // What the pager holds, byte for byte: a verify of this file against the
+    // same pager then agrees.
+    const ConfigImage table = table_of_bank(r.bank, start_document().image);
+    op->record.backup(table);
+    const bool saved = save_table(in, in.output, table);
+    s.end(*op, r, &table, saved && !is_standard_output(in.output) ? in.output : QString());
     return saved ? success : file_failed;
 }
 
@@ -135,30 +121,37 @@ int write(Invocation& in) {
     // keep the typed ones.
     const ConfigImage typed = doc->image;
     to_pager_charset(doc->image);
+    auto as_typed = [&typed](ConfigImage image) {
+        restore_prompt_characters(image, typed);
+        return image;
+    };
     bool rejected = false;
     int written = 0, failed = 0;
-    ExitCode last_failure = success;
+    int last_failure = success;
     for (;;) {
         if (in.repeat)
             t.err(" 1st capcode : " +
                   QString::fromStdString(capcode_text(capcode_in_slot(doc->image, 0))) + "\n");
         auto op = s.begin("write");
-        auto as_typed = [&typed](ConfigImage image) {
-            restore_prompt_characters(image, typed);
-            return image;
-        };
-        WriteResult r = write_pager(op->link, *doc, s.progress(), [&](const ConfigImage& image) {
-            op->record.backup(as_typed(image));
-        });
+        WriteHooks hooks;
+        hooks.before_erase = [&](const ConfigImage& image) { op->record.backup(as_typed(image)); };
+        if (in.backup_pager)
+            hooks.pager_before = [&](std::span<const uint8_t> bank) {
+                op->record.backup(table_of_bank(bank, start_document().image), "before-write");
+            };
+        WriteResult r = write_pager(op->link, *doc, s.progress(), hooks);
         *doc = std::move(r.doc);
         if (r.pager_rejected) rejected = *r.pager_rejected;
         const ConfigImage sent = as_typed(doc->image);
         s.end(*op, r, &sent, in.args[0]);
-        if (!in.repeat) return exit_code_of(r.status);
+        if (!in.repeat || r.status == TransferStatus::Interrupted) {
+            if (in.repeat) t.err(QString("%1 pager(s) written, %2 failed.\n").arg(written - failed).arg(failed));
+            return s.exit_code(r);
+        }
         ++written;
         if (!r.ok()) {
             ++failed;
-            last_failure = exit_code_of(r.status);
+            last_failure = s.exit_code(r);
         }
         // A pager refused for its type keeps the batch's capcodes; any other
         // failure uses them up, as the pager may hold them now.
@@ -177,19 +170,52 @@ int write(Invocation& in) {
 
 int verify(Invocation& in) {
     Terminal& t = in.context.terminal;
-    std::optional<Document> doc = open_document(in, in.args[0]);
-    if (!doc) return file_failed;
+    const auto file = read_table(in, in.args[0], SizeRule::Refuse);
+    if (!file) return file_failed;
     LinkSession s(in);
     if (!s.usable()) return usage_error;
-    const ConfigImage file = doc->image;
-    to_pager_charset(doc->image);
+    // The pager may hold the file as it is (it was read into it) or as a
+    // write sent it, adapted to the pager's firmware. The second needs the
+    // file opened as a write opens it; a file whose frequency Open refuses
+    // is never written, so only the first counts for it.
+    const Loaded opened = open_table_image(*file, start_document());
+    auto adapted_for = [&](FirmwareVersion v) {
+        return prepare_for_pager(opened.doc, v).doc.image;
+    };
+    VerifyAlternative alternative{
+        [&](FirmwareVersion v) { return in_pager_characters(adapted_for(v)); }};
     auto op = s.begin("verify");
-    const VerifyResult r = verify_pager(op->link, doc->image, s.progress());
+    const VerifyResult r = verify_pager(op->link, in_pager_characters(*file), s.progress(),
+                                        opened.frequency_refused ? nullptr : &alternative);
     const bool compared = r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size;
-    const ImageDiff d = compared ? verify_differences(file, r.bank) : ImageDiff{};
-    s.end(*op, r, &file, in.args[0], summary(d));
-    if (r.ok()) return success;
-    if (!compared) return exit_code_of(r.status);
+    // The differences are told against the image the pager comes closer to:
+    // the file as it is (a table read from it and edited since), or the file
+    // as a write would have sent it to this firmware (a table written to it).
+    ImageDiff d;
+    bool against_adapted = false;
+    if (compared) {
+        d = verify_differences(*file, r.bank);
+        if (r.version && !opened.frequency_refused) {
+            ImageDiff adapted = verify_differences(adapted_for(*r.version), r.bank);
+            const auto size = [](const ImageDiff& x) { return x.fields.size() + x.bytes.size(); };
+            if (size(adapted) <= size(d)) {
+                d = std::move(adapted);
+                against_adapted = true;
+            }
+        }
+    }
+    s.end(*op, r, &*file, in.args[0], differences_summary(d));
+    if (r.ok()) {
+        t.out(r.held == VerifyResult::Held::Adapted
+                  ? "The pager holds the file as a write adapts it to firmware " +
+                        version_text(*r.version) + ".\n"
+                  : QString("The pager holds the file as it is.\n"));
+        return success;
+    }
+    if (!compared) return s.exit_code(r);
+    t.err(against_adapted ? "Compared with the file as a write adapts it to firmware " +
+                                version_text(*r.version) + ":\n"
+                          : QString("Compared with the file as it is:\n"));
     list_differences(t, d, "file", "pager");
     return differences;
 }

@@ -1,18 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/session.h"
 
+#include <QFileInfo>
+
+#include "cli/output.h"
 #include "core/files/table_file.h"
 #include "link/port_list.h"
 #include "link/simulated_programmer.h"
 
 namespace vx::cli {
 
-std::optional<ConfigImage> read_table(Invocation& in, const QString& path) {
+std::optional<ConfigImage> read_table(Invocation& in, const QString& path, SizeRule rule) {
     Terminal& t = in.context.terminal;
     const auto read = read_table_file(path);
     if (const auto* failure = std::get_if<ReadFailure>(&read)) {
         t.err(failure->message + "\n");
         return std::nullopt;
+    }
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() != table_file_size) {
+        const QString length = QString("The [%1] is %2 bytes long; a table file has %3 bytes")
+                                   .arg(path)
+                                   .arg(file.size())
+                                   .arg(table_file_size);
+        if (rule == SizeRule::Refuse) {
+            t.err(length + ". It is not taken for a pager.\n");
+            return std::nullopt;
+        }
+        t.err("Warning: " + length +
+              (file.size() < table_file_size ? ": the missing bytes read as 0x00.\n"
+                                             : ": the bytes past them are left out.\n"));
     }
     ConfigImage image = image_from_table_bytes(std::get<QByteArray>(read));
     if (!has_table_model(image)) {
@@ -23,11 +40,9 @@ std::optional<ConfigImage> read_table(Invocation& in, const QString& path) {
 }
 
 bool save_table(Invocation& in, const QString& path, const ConfigImage& image) {
-    if (const auto failure = write_table_file(path, image)) {
-        in.context.terminal.err(*failure + "\n");
-        return false;
-    }
-    return true;
+    const auto bytes = image.bytes();
+    return write_output(in, path,
+                        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 void tell(Terminal& t, const std::vector<Notice>& notices) {
@@ -52,8 +67,12 @@ LinkSession::LinkSession(Invocation& in)
     }
     ports_ = ports;
     state_.com_port = in.port;
-    if (!in.context.data_path.isEmpty())
+    if (!in.context.data_path.isEmpty()) {
         folder_ = std::make_unique<DataFolder>(in.context.data_path);
+        // Each command is a start of the program: old backups go, as they
+        // do when the window starts.
+        folder_->prune_backups();
+    }
 }
 
 bool LinkSession::usable() const {
@@ -63,15 +82,32 @@ bool LinkSession::usable() const {
 }
 
 std::unique_ptr<LinkSession::Operation> LinkSession::begin(const QString& operation) {
-    return std::make_unique<Operation>(folder_.get(), operation, in_.port, messages_,
-                                       ports_->port(in_.port), state_, in_.context.pump);
+    auto op = std::make_unique<Operation>(folder_.get(), operation, in_.port, messages_,
+                                          ports_->port(in_.port), state_, in_.context.pump);
+    op->link.set_stop_request(&interrupt_.stop_request());
+    return op;
 }
 
 void LinkSession::end(Operation& op, const TransferEnd& result, const ConfigImage* image,
                       const QString& table_file, const QString& details) {
     progress_.finish();
+    // Why the port could not be opened (a missing device, a right the user
+    // lacks, another program holding it), on the line after the window's
+    // own words, as the connection dialog tells it.
+    if (result.status == TransferStatus::BoardNotFound) {
+        const QString why = op.link.port().open_error();
+        if (!why.isEmpty()) in_.context.terminal.err(why + "\n");
+    }
+    if (result.status == TransferStatus::Interrupted)
+        in_.context.terminal.err("Interrupted: the operation stopped and the port is closed.\n");
     op.record.finish(&result, image, table_file, details);
     for (const QString& p : op.record.problems()) in_.context.terminal.err(p + "\n");
+}
+
+int LinkSession::exit_code(const TransferEnd& result) const {
+    if (result.status == TransferStatus::Interrupted && interrupt_.exit_status())
+        return interrupt_.exit_status();
+    return exit_code_of(result.status);
 }
 
 }  // namespace vx::cli

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/terminal.h"
 #include "core/loading.h"
 #include "link/link_ports.h"
@@ -17,10 +19,17 @@
 
 namespace vx::cli {
 
-/// A table file's image, or nothing (told) when it cannot be read or is of
-/// another model.
-std::optional<ConfigImage> read_table(Invocation& in, const QString& path);
-/// Writes a table file whole; false (told) when it cannot be written.
+/// What a table file of another length than 4106 bytes gets: a warning
+/// (its missing bytes read as 0x00, its excess is ignored, as Open takes it)
+/// or, where a pager is concerned, a refusal.
+enum class SizeRule { Warn, Refuse };
+
+/// A table file's image, or nothing (told) when it cannot be read, is of
+/// another model, or has a length the rule refuses.
+std::optional<ConfigImage> read_table(Invocation& in, const QString& path,
+                                      SizeRule rule = SizeRule::Warn);
+/// Writes a table file whole, or to standard output for "-"; false (told)
+/// when it cannot be written.
 bool save_table(Invocation& in, const QString& path, const ConfigImage& image);
 /// Tells the messages an image's loading shows.
 void tell(Terminal& t, const std::vector<Notice>& notices);
@@ -44,12 +53,17 @@ public:
         ProgrammerLink link;  // tells the user through the record
     };
     std::unique_ptr<Operation> begin(const QString& operation);
-    /// Ends the progress bar and appends the operation's row.
+    /// Ends the progress bar and appends the operation's row; an
+    /// interrupted operation says so.
     void end(Operation& op, const TransferEnd& result, const ConfigImage* image,
              const QString& table_file, const QString& details = {});
+    /// The exit status an outcome stands for: an interrupted operation
+    /// exits as the signal asks (130, 143).
+    int exit_code(const TransferEnd& result) const;
 
 private:
     Invocation& in_;
+    InterruptGuard interrupt_;
     std::unique_ptr<LinkPorts> own_ports_;
     LinkPorts* ports_ = nullptr;
     LinkState state_;

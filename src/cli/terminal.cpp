@@ -9,12 +9,18 @@
 namespace vx::cli {
 
 void StdTerminal::out(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    // Every byte of the text, a NUL included: a line is never cut short.
+    out_bytes(text.toLocal8Bit());
+}
+
+void StdTerminal::out_bytes(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
 
 void StdTerminal::err(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
@@ -22,6 +28,17 @@ std::optional<QString> StdTerminal::read_line() {
     std::string line;
     if (!std::getline(std::cin, line)) return std::nullopt;
     return QString::fromLocal8Bit(line.c_str());
+}
+
+QByteArray StdTerminal::read_all_input() {
+    QByteArray all;
+    char buf[4096];
+    for (;;) {
+        const size_t n = std::fread(buf, 1, sizeof buf, stdin);
+        all.append(buf, qsizetype(n));
+        if (n < sizeof buf) break;
+    }
+    return all;
 }
 
 bool StdTerminal::input_is_terminal() const { return isatty(STDIN_FILENO) != 0; }

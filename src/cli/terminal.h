@@ -16,9 +16,13 @@ class Terminal {
 public:
     virtual ~Terminal() = default;
     virtual void out(const QString& text) = 0;
+    /// Bytes as they are on standard output (a table file, JSON).
+    virtual void out_bytes(const QByteArray& bytes) = 0;
     virtual void err(const QString& text) = 0;
     /// A line typed on standard input (without its end), or nothing at its end.
     virtual std::optional<QString> read_line() = 0;
+    /// Everything left on standard input, byte for byte.
+    virtual QByteArray read_all_input() = 0;
     /// Standard input and standard error are a person at a terminal.
     virtual bool input_is_terminal() const = 0;
     virtual bool error_is_terminal() const = 0;
@@ -28,8 +32,10 @@ public:
 class StdTerminal : public Terminal {
 public:
     void out(const QString& text) override;
+    void out_bytes(const QByteArray& bytes) override;
     void err(const QString& text) override;
     std::optional<QString> read_line() override;
+    QByteArray read_all_input() override;
     bool input_is_terminal() const override;
     bool error_is_terminal() const override;
 };

@@ -171,4 +171,11 @@ Loaded take_pager_bank(std::span<const uint8_t> bank, const Document& shown) {
     return out;
 }
 
+ConfigImage table_of_bank(std::span<const uint8_t> bank, const ConfigImage& file_only) {
+    ConfigImage table = file_only;
+    table.copy_in(0, bank.first(std::min<size_t>(bank.size(), bank_size)));
+    to_pc_charset(table);
+    return table;
+}
+
 }  // namespace vx

@@ -46,6 +46,11 @@ struct Loaded {
 /// none; the synthesiser mode from the file's channel-mode marker.
 Loaded open_table_image(const ConfigImage& file, const Document& shown);
 
+/// A pager's bank as a table file keeps it: its bytes as they are, the
+/// prompt texts in PC characters, and file_only's file-only bytes (0x1000
+/// on). A backup of what a pager held, and the command line's read.
+ConfigImage table_of_bank(std::span<const uint8_t> bank, const ConfigImage& file_only);
+
 /// Taking in a pager's bank after a read: it replaces bytes 0..4095 of
 /// shown's image (the file-only bytes stay), with the prompts converted to
 /// PC characters. The range comes from the base frequency or stays; the mode

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/operation_record.h"
 
+#include <QFileInfo>
+
 #include "core/catalogue/field_catalogue.h"
 #include "core/catalogue/field_values.h"
 #include "core/codings/firmware_version.h"
@@ -24,11 +26,11 @@ OperationRecord::OperationRecord(DataFolder* folder, QString operation, QString 
     clock_.start();
 }
 
-void OperationRecord::backup(const ConfigImage& image) {
+void OperationRecord::backup(const ConfigImage& image, const QString& kind) {
     if (!folder_) return;
-    const DataFolder::Backup b = folder_->save_backup(image, operation_);
+    const DataFolder::Backup b = folder_->save_backup(image, kind.isEmpty() ? operation_ : kind);
     if (b.ok())
-        backup_path_ = b.path;
+        backup_paths_ << b.path;
     else
         problems_ << b.error;
 }
@@ -40,7 +42,9 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
     row.when = QDateTime::currentDateTime();
     row.operation = operation_;
     row.port = port_;
-    row.result = heard_.texts.join(" | ").replace("\r\n", " ");
+    QStringList said = heard_.texts;
+    if (end && end->status == TransferStatus::Interrupted) said << "interrupted";
+    row.result = said.join(" | ").replace("\r\n", " ");
     if (!details.isEmpty()) row.result += ": " + details;
     if (end) {
         if (end->version)
@@ -52,8 +56,10 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
         if (const Field* f = find_field("frequency.receive"))
             row.frequency = QString::fromStdString(show_value(*f, *image));
     }
-    row.table_file = table_file;
-    row.backup_file = backup_path_;
+    // The table as a full path: a log row must say which file, wherever the
+    // command was typed.
+    row.table_file = table_file.isEmpty() ? table_file : QFileInfo(table_file).absoluteFilePath();
+    row.backup_file = backup_paths_.join("; ");
     row.duration_ms = clock_.elapsed();
     if (auto error = folder_->append(row)) problems_ << *error;
 }

@@ -33,11 +33,12 @@ public:
 
     /// The messages to show the user through, so that the log has them.
     Messages& messages() { return heard_; }
-    /// Keeps a backup of a table image (PC characters) for this operation.
-    void backup(const ConfigImage& image);
+    /// Keeps a backup of a table image (PC characters) for this operation,
+    /// named after it or after what it holds ("before-write").
+    void backup(const ConfigImage& image, const QString& kind = {});
     QString operation() const { return operation_; }
-    /// The backup kept, if any.
-    QString backup_path() const { return backup_path_; }
+    /// The backups kept, if any, in the order they were made.
+    QStringList backup_paths() const { return backup_paths_; }
     /// Appends the operation's log row: its outcome, the pager's texts, the
     /// image's capcodes and frequency, the table file, the backup, the time
     /// it took; details are added to the result ("Verify Error: ...").
@@ -51,7 +52,7 @@ private:
     DataFolder* folder_;
     QString operation_, port_;
     HeardMessages heard_;
-    QString backup_path_;
+    QStringList backup_paths_;
     QStringList problems_;
     QElapsedTimer clock_;
 };

@@ -53,8 +53,14 @@ bool ProgrammerLink::test_link() {
     return acknowledged;
 }
 
+bool ProgrammerLink::stop_requested() {
+    if (stop_ && stop_->load()) stopped_ = true;
+    return stopped_;
+}
+
 bool ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command,
                                 uint8_t subcommand, uint8_t bank, const ConfigImage* image) {
+    if (stop_requested()) return false;
     const RequestKind kind{command, subcommand};
     std::vector<uint8_t> data;
     if (count > 0 && command != vx::read_block.command && image) {
@@ -79,6 +85,7 @@ bool ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command
 
 bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
     for (int poll = 0; poll < byte_polls; ++poll) {
+        if (stop_requested()) return false;
         if (port_.bytes_waiting() != 0) {
             byte = uint8_t(port_.next_byte() & 0xFF);
             return true;
@@ -95,7 +102,8 @@ bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
 
 void ProgrammerLink::receive_failed(bool tell_user) {
     port_.flush();
-    if (tell_user) messages_.show(transmit_error, MsgIcon::None);
+    // A wait given up on a stop request is no transmit error.
+    if (tell_user && !stopped_) messages_.show(transmit_error, MsgIcon::None);
 }
 
 bool ProgrammerLink::read_bytes(std::vector<uint8_t>& buffer, int n) {
@@ -168,7 +176,7 @@ void ProgrammerLink::wait_ms(int ms) {
     const int64_t start = pump_.now_ms();
     for (;;) {
         const int64_t left = ms - (pump_.now_ms() - start);
-        if (left <= 0) return;
+        if (left <= 0 || stop_requested()) return;
         pump_.process_events();
         pump_.sleep_ms(int(std::min<int64_t>(left, wait_slice_ms)));
     }

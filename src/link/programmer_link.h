@@ -10,6 +10,7 @@
 // reply marked as lost when it did not arrive in time. A receive time-out
 // also tells the user "Transmit Error !" at once (not during a link test).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -38,6 +39,15 @@ public:
 
     /// Called once for every byte sent (the transfer dialog's progress bar).
     void set_progress(std::function<void()> step) { progress_ = std::move(step); }
+
+    /// A request to stop at the next safe point (an interrupt, a program
+    /// that is closing), raised from anywhere, a signal handler included.
+    /// Once it is up no further frame goes out and every wait gives up at
+    /// once, silently: the frame on the line is finished or abandoned, and
+    /// the operation closes the port and ends as interrupted.
+    void set_stop_request(const std::atomic<bool>* stop) { stop_ = stop; }
+    /// The stop request was seen: the operation ended early on it.
+    bool stopped() const { return stopped_; }
 
     SerialLink& port() { return port_; }
     LinkState& state() { return state_; }
@@ -101,7 +111,12 @@ private:
     LinkState& state_;
     Pump& pump_;
     Messages& messages_;
+    /// Whether a stop was asked for; notes it when it was.
+    bool stop_requested();
+
     std::function<void()> progress_;
+    const std::atomic<bool>* stop_ = nullptr;
+    bool stopped_ = false;
     /// Set only around a link test: fast, silent polling.
     bool quiet_ = false;
 };

@@ -192,7 +192,13 @@ public:
     /// Ends the operation: its closing message shown while the port is
     /// still open, then the port closed, and the outcome.
     template <class Result>
-    Result& stop(Result& r, TransferStatus status, const QString& message = {}) {
+    Result& stop(Result& r, TransferStatus status, QString message = {}) {
+        // Whatever failed after a stop request failed because of it: the
+        // operation ends as interrupted, without a word of its own.
+        if (link.stopped()) {
+            status = TransferStatus::Interrupted;
+            message.clear();
+        }
         if (status == TransferStatus::Success) {
             finished_ = true;
             tell_overall();
@@ -349,11 +355,13 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
 // --- Write -----------------------------------------------------------------------
 
 WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress,
-                        const std::function<void(const ConfigImage&)>& before_erase) {
+                        const WriteHooks& hooks) {
     // The link test and four short requests (both trailers, the type and
-    // the firmware texts), then each bank erased, written and read back.
+    // the firmware texts), bank 0 read when the pager is backed up first,
+    // then each bank erased, written and read back.
     const int checks_ms = link_test_ms + 4 * short_request_ms;
-    Session s(link, progress, checks_ms + 2 * (erase_ms + 2 * bank_ms), 2);
+    const int backup_ms = hooks.pager_before ? bank_ms : 0;
+    Session s(link, progress, checks_ms + backup_ms + 2 * (erase_ms + 2 * bank_ms), 2);
     WriteResult r;
     r.doc = doc;
     r.doc.image[write_mark_at] = 1;
@@ -386,7 +394,17 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
         link.messages().show(QString::fromStdString(prepared.frequency.message), MsgIcon::Warning);
         r.frequency_refused = true;
     }
-    if (before_erase) before_erase(r.doc.image);
+    if (hooks.pager_before) {
+        // What the pager holds now, kept before anything is erased: the
+        // technician's way back when the wrong table went in.
+        s.begin_phase(" Read ......", bank_phase, {bank_ms, 0, 0});
+        const Bytes before = s.read(bank_base(0), bank_size);
+        if (s.failed) return s.stop(r, TransferStatus::ReadError);
+        if (int(before.size()) < bank_size) return s.stop(r, TransferStatus::ReadError, read_error);
+        s.raise(bank_phase);
+        hooks.pager_before(before);
+    }
+    if (hooks.before_erase) hooks.before_erase(r.doc.image);
 
     // The bank that still holds the pager's configuration is rewritten
     // last. Only when bank 1 alone is valid does bank 0 go first.
@@ -405,8 +423,8 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
 
 // --- Verify ----------------------------------------------------------------------
 
-VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,
-                          ProgressSink& progress) {
+VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image, ProgressSink& progress,
+                          const VerifyAlternative* alternative) {
     Session s(link, progress, link_test_ms + bank_ms, 1);
     VerifyResult r;
     progress.set_fill(BarFill::Purple);
@@ -421,10 +439,21 @@ VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,
     progress.set_value(bank_phase);
     // The trailer is not compared: the image's may not be computed yet.
     const bool whole = !s.failed && int(r.bank.size()) == bank_size;
-    const bool same =
-        whole && first_difference(std::span(r.bank).first(trailer_start), image, 0) < 0;
-    return same ? s.stop(r, TransferStatus::Success, verify_success)
-                : s.stop(r, TransferStatus::VerifyError, verify_error);
+    auto holds = [&](const ConfigImage& expected) {
+        return whole && first_difference(std::span(r.bank).first(trailer_start), expected, 0) < 0;
+    };
+    if (holds(image)) r.held = VerifyResult::Held::Given;
+    if (whole && alternative) {
+        // Which firmware the pager has decides what a write would have sent.
+        r.firmware_text = s.read(firmware_text_at, device_text_size);
+        if (!s.failed) r.version = parse_firmware_version(as_text(r.firmware_text));
+        if (r.version) {
+            r.adapted = alternative->adapted(*r.version);
+            if (!r.held && holds(*r.adapted)) r.held = VerifyResult::Held::Adapted;
+        }
+    }
+    return r.held ? s.stop(r, TransferStatus::Success, verify_success)
+                  : s.stop(r, TransferStatus::VerifyError, verify_error);
 }
 
 // --- Firmware ----------------------------------------------------------------------
@@ -432,9 +461,9 @@ VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,
 FirmwareResult query_firmware(ProgrammerLink& link) {
     FirmwareResult r;
     auto stop = [&](TransferStatus status, const QString& message) {
-        r.status = status;
-        r.message = message;
-        link.messages().show(r.message, MsgIcon::None);
+        r.status = link.stopped() ? TransferStatus::Interrupted : status;
+        r.message = link.stopped() ? QString() : message;
+        if (!r.message.isEmpty()) link.messages().show(r.message, MsgIcon::None);
         link.close_port();
         return r;
     };

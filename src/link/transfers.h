@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/document.h"
@@ -41,7 +42,7 @@ struct OverallProgress {
     /// The bank being worked on (0 or 1), or -1 before the banks.
     int bank = -1;
     /// Which of how many banks the operation works on (the write: 1 and 2
-    /// of 2).
+    /// of 2; 0 while it reads bank 0 to back it up first).
     int bank_number = 0;
     int banks = 0;
     /// How far the operation is, 0..1, and the milliseconds it still takes,
@@ -86,6 +87,9 @@ enum class TransferStatus {
     TransmitError,
     /// The pager holds something else than what was sent or compared.
     VerifyError,
+    /// A stop was asked for (an interrupt): the operation ended at the next
+    /// safe point, with the port closed and nothing more said.
+    Interrupted,
 };
 
 struct TransferEnd {
@@ -123,6 +127,33 @@ struct WriteResult : TransferEnd {
 struct VerifyResult : TransferEnd {
     /// What bank 0 held, as far as it arrived.
     std::vector<uint8_t> bank;
+    /// The image the bank was found to hold: the one given, or the one a
+    /// write would have sent to this pager (see VerifyAlternative).
+    enum class Held { Given, Adapted };
+    std::optional<Held> held;
+    /// The image a write would have sent to this pager's firmware, when the
+    /// verify was asked to consider it and the firmware could be read.
+    std::optional<ConfigImage> adapted;
+};
+
+/// What a verify of a table file also accepts: the image a write would have
+/// sent to a pager of the firmware found, for a file that went through a
+/// write (which adapts it to the pager) before it was verified. The verify
+/// then reads the pager's firmware text too, before the port closes.
+struct VerifyAlternative {
+    /// The image writing would send to this firmware (pager characters).
+    std::function<ConfigImage(FirmwareVersion)> adapted;
+};
+
+/// What a write does beside sending the image.
+struct WriteHooks {
+    /// Sees the image about to be written, once it is prepared for the
+    /// pager's firmware, before the first bank is erased (to keep a backup).
+    std::function<void(const ConfigImage&)> before_erase;
+    /// When set, bank 0 is read before the first erase and handed over: what
+    /// the pager held before the write. A bank 0 that cannot be read stops
+    /// the write before anything is erased.
+    std::function<void(std::span<const uint8_t>)> pager_before;
 };
 
 struct FirmwareResult : TransferEnd {};
@@ -133,15 +164,14 @@ struct FirmwareResult : TransferEnd {};
 ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const ConfigImage& shown);
 
 /// The document to both banks, each read back and compared. doc holds the
-/// prompt texts in the pager's own characters. before_erase, when given,
-/// sees the image about to be written once it is prepared for the pager's
-/// firmware, before the first bank is erased (to keep a backup of it).
+/// prompt texts in the pager's own characters.
 WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress,
-                        const std::function<void(const ConfigImage&)>& before_erase = {});
+                        const WriteHooks& hooks = {});
 
-/// Bank 0 compared with the image (the trailer and 0x3E0 left out).
-VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image,
-                          ProgressSink& progress);
+/// Bank 0 compared with the image (the trailer and 0x3E0 left out), or,
+/// given an alternative, with either image.
+VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image, ProgressSink& progress,
+                          const VerifyAlternative* alternative = nullptr);
 
 /// The pager's firmware and type texts; the message shows them as Check
 /// Firmware does, or says why they could not be read.

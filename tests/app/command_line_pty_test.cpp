@@ -4,6 +4,7 @@
 // the simulated programmer answering on the other side.
 
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,15 +51,16 @@ TEST(CommandLineOverAPseudoTerminal, WriteVerifyReadAndInfo) {
     const Outcome r = vx420({"read", "--port", port, "-o", back});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, "Read Sucess!\n");
-    // The pager holds what was read; the table as written differs from it
-    // where the write adapted it to the pager's firmware.
+    // The pager holds what was read, as it is; and the table as written,
+    // adapted to the pager's firmware by the write.
     const Outcome same = vx420({"verify", back, "--port", port});
     EXPECT_EQ(same.exit_code, 0) << same.err.toStdString();
     EXPECT_EQ(same.err, "Verify Success!\n");
+    EXPECT_EQ(same.out, "The pager holds the file as it is.\n");
     const Outcome adapted = vx420({"verify", table, "--port", port});
-    EXPECT_EQ(adapted.exit_code, 1);
-    EXPECT_EQ(adapted.err, "Verify Error\n");
-    EXPECT_TRUE(adapted.out.startsWith("firmware.block: file 27 1C 21")) << adapted.out.toStdString();
+    EXPECT_EQ(adapted.exit_code, 0) << adapted.err.toStdString();
+    EXPECT_EQ(adapted.err, "Verify Success!\n");
+    EXPECT_EQ(adapted.out, "The pager holds the file as a write adapts it to firmware 3.10.\n");
     const Outcome i = vx420({"info", "--port", port});
     EXPECT_EQ(i.exit_code, 0);
     EXPECT_TRUE(i.out.startsWith("type:     POCSAG")) << i.out.toStdString();
@@ -70,6 +72,33 @@ TEST(CommandLineOverAPseudoTerminal, WriteVerifyReadAndInfo) {
     got.copy_in(0, std::span(reinterpret_cast<const uint8_t*>(read_back.data()), 4106));
     EXPECT_EQ(capcode_in_slot(got, 0), 1200001u);
     EXPECT_TRUE(std::equal(box.bank(0).begin(), box.bank(0).end(), got.bytes().begin()));
+}
+
+// A write stopped by SIGTERM from outside (a shell's kill, a closed
+// session): the program finishes what is on the line, closes the port,
+// writes its log row and exits with 143.
+TEST(CommandLineOverAPseudoTerminal, ATerminatedWriteStopsSafelyAndLeavesItsRow) {
+    QTemporaryDir dir;
+    SimulatedProgrammer box;
+    box.set_paced(true);
+    PtyProgrammerServer server(box);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    put_file(dir.filePath("t.tbl"), bytes_of(start_document().image));
+    QProcess p;
+    p.start(VX420_BINARY, {"write", dir.filePath("t.tbl"), "--port", server.device_path()});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(3000);  // past the link test, into the first bank
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 143);
+    EXPECT_TRUE(p.readAllStandardError().contains("Interrupted"));
+    server.stop();
+    const QByteArray log =
+        file_content(qEnvironmentVariable("XDG_DATA_HOME") + "/Tern Harbor/vx420/programming-log.csv");
+    const QList<QByteArray> rows = log.trimmed().split('\n');
+    EXPECT_TRUE(rows.last().contains(",write," + server.device_path().toLocal8Bit() + ",interrupted,"))
+        << rows.last().toStdString();
 }
 
 TEST(CommandLineOverAPseudoTerminal, NoBoxOnThePort) {

@@ -18,6 +18,7 @@ namespace vx::test {
 class RecordingTerminal : public cli::Terminal {
 public:
     void out(const QString& text) override { output += text; }
+    void out_bytes(const QByteArray& bytes) override { output_bytes += bytes; }
     void err(const QString& text) override { errors += text; }
     std::optional<QString> read_line() override {
         if (input.empty()) return std::nullopt;
@@ -25,10 +26,16 @@ public:
         input.pop_front();
         return l;
     }
+    QByteArray read_all_input() override {
+        QByteArray all = input_bytes;
+        input_bytes.clear();
+        return all;
+    }
     bool input_is_terminal() const override { return false; }
     bool error_is_terminal() const override { return false; }
 
     QString output, errors;
+    QByteArray output_bytes, input_bytes;
     std::deque<QString> input;
 };
 
@@ -40,6 +47,7 @@ struct CliRig {
     /// Runs "vx420 args..."; the exit status.
     int run(const QStringList& args) {
         terminal.output.clear();
+        terminal.output_bytes.clear();
         terminal.errors.clear();
         return cli::run(args, context);
     }

@@ -90,22 +90,24 @@ TEST(CommandLine, InfoReadsTheTextsAsCheckFirmwareDoes) {
     }
 }
 
-TEST(CommandLine, ReadSavesWhatTheWindowShowsAfterARead) {
+TEST(CommandLine, ReadSavesWhatThePagerHolds) {
     CliRig r;
     ConfigImage pager = sample_image();
-    pager[0x07F] = 0xFF;  // a byte the window's loading stores as 0x01
+    pager[0x07F] = 0xFF;  // a byte the window's loading would store as 0x01
     r.box().load_pager(pager);
     const QString path = r.file("read.tbl");
     EXPECT_EQ(r.run({"read", "--port", "SIM", "-o", path}), success);
     EXPECT_EQ(r.told(), QStringList{"Read Sucess!"});
     const QByteArray saved = file_content(path);
     ASSERT_EQ(saved.size(), 4106);
-    const auto& bank = r.box().bank(0);
-    const Loaded expected = take_pager_bank(bank, start_document());
-    const QByteArray want = bytes_of(expected.doc.image);
+    // Bank 0 byte for byte, in PC characters, with a new table's file-only bytes.
+    const QByteArray want = bytes_of(table_of_bank(r.box().bank(0), start_document().image));
     for (int a = 0; a < image_size; ++a)
         EXPECT_EQ(int(uint8_t(saved[a])), int(uint8_t(want[a]))) << "at 0x" << std::hex << a;
-    EXPECT_EQ(uint8_t(saved[0x07F]), 0x01);
+    EXPECT_EQ(uint8_t(saved[0x07F]), 0xFF);
+    // And a verify of it against the same pager agrees.
+    EXPECT_EQ(r.run({"verify", path, "--port", "SIM"}), success);
+    EXPECT_EQ(r.terminal.output, "The pager holds the file as it is.\n");
 
     const struct {
         const char* what;
@@ -253,24 +255,33 @@ TEST(CommandLine, RepeatedWriteRaisesTheCapcodesPagerAfterPager) {
     EXPECT_EQ(bank_capcode(r.box().bank(0), 1), 202u);
 }
 
-TEST(CommandLine, VerifyListsTheSettingsThatDiffer) {
-    // A pager that holds the file as Open makes it: the verify compares
-    // with that, as the window's does (a write also adapts the image to
-    // the pager's firmware, which a verify against the file then shows).
+TEST(CommandLine, VerifyTakesTheFileAsItIsOrAsAWriteAdaptsIt) {
     CliRig r;
     const QString path = r.file("sample.tbl");
     put_file(path, bytes_of(sample_image()));
-    ConfigImage opened = open_table_image(sample_image(), start_document()).doc.image;
-    to_pager_charset(opened);
-    r.box().load_pager(opened);
+    // The pager holds the file as it is (it was read into it).
+    r.box().load_pager(sample_image());
     EXPECT_EQ(r.run({"verify", path, "--port", "SIM"}), success);
     EXPECT_EQ(r.told(), QStringList{"Verify Success!"});
+    EXPECT_EQ(r.terminal.output, "The pager holds the file as it is.\n");
 
-    // The pager now holds another tone.
-    auto& bank0 = r.box().bank(0);
-    bank0[0x02E] = 21;  // Music 5
+    // The pager holds the file as a write sent it.
+    EXPECT_EQ(r.run({"write", path, "--port", "SIM"}), success);
+    EXPECT_EQ(r.run({"verify", path, "--port", "SIM"}), success);
+    EXPECT_EQ(r.told(), QStringList{"Verify Success!"});
+    EXPECT_EQ(r.terminal.output,
+              "The pager holds the file as a write adapts it to firmware 3.10.\n");
+
+    // The pager now holds another tone: told against what it comes closest to.
+    r.box().bank(0)[0x02E] = 21;  // Music 5
     EXPECT_EQ(r.run({"verify", path, "--port", "SIM"}), differences);
-    EXPECT_EQ(r.told(), QStringList{"Verify Error"});
+    EXPECT_EQ(r.told(), QStringList({"Verify Error",
+                                     "Compared with the file as a write adapts it to firmware 3.10:"}));
+    EXPECT_EQ(r.terminal.output, "alerts.tone: file Music 4, pager Music 5\n");
+    r.box().load_pager(sample_image());
+    r.box().bank(0)[0x02E] = 21;
+    EXPECT_EQ(r.run({"verify", path, "--port", "SIM"}), differences);
+    EXPECT_EQ(r.told(), QStringList({"Verify Error", "Compared with the file as it is:"}));
     EXPECT_EQ(r.terminal.output, "alerts.tone: file Music 4, pager Music 5\n");
 
     CliRig none;

@@ -35,6 +35,33 @@ TEST(Backups, NamedByTimeOperationAndCapcodeNeverTakingAName) {
     EXPECT_EQ(QDir(folder.backup_folder()).entryList(QDir::Files).size(), 2);  // no stray temporaries
 }
 
+// Counts what Qt would print on the terminal while it lives.
+struct TerminalWarnings {
+    TerminalWarnings() { previous = qInstallMessageHandler(&count); }
+    ~TerminalWarnings() { qInstallMessageHandler(previous); }
+    static void count(QtMsgType, const QMessageLogContext&, const QString&) { ++printed; }
+    static inline int printed = 0;
+    QtMessageHandler previous;
+};
+
+TEST(Backups, ANameTakenInAnyFormIsPassedOverQuietly) {
+    QTemporaryDir dir;
+    DataFolder folder(dir.filePath("data"));
+    const ConfigImage image = start_document().image;
+    const QDateTime when(QDate(2026, 12, 13), QTime(14, 15, 2));
+    ASSERT_TRUE(QDir().mkpath(folder.backup_folder()));
+    const QString first = folder.backup_folder() + "/2026-12-13_141502_write_1234567.tbl";
+    // A dangling link holds the first name: it exists only as a link.
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.tbl"), first));
+    TerminalWarnings warnings;
+    const auto b = folder.save_backup(image, "write", when);
+    ASSERT_TRUE(b.ok()) << b.error.toStdString();
+    EXPECT_EQ(QFileInfo(b.path).fileName(), "2026-12-13_141502_write_1234567-2.tbl");
+    EXPECT_EQ(file_content(b.path), test::bytes_of(image));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone.tbl")));  // nothing written through the link
+    EXPECT_EQ(warnings.printed, 0);
+}
+
 TEST(Backups, PruningKeepsAYearAndTheNewestThousand) {
     const ConfigImage image = start_document().image;
     const QDateTime now(QDate(2026, 12, 13), QTime(12, 0));
@@ -74,7 +101,11 @@ TEST(ProgrammingLog, RowsAreQuotedAndTheHeaderComesFirst) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], log_columns());
     EXPECT_EQ(rows[1], log_fields(row));
-    EXPECT_EQ(rows[1][0], "2026-12-13T14:15:02");
+    EXPECT_EQ(rows[1][0], log_time(row.when));
+    EXPECT_EQ(log_time(QDateTime(QDate(2026, 12, 13), QTime(7, 5, 28), Qt::UTC)),
+              "2026-12-13T07:05:28+00:00");
+    EXPECT_EQ(log_time(QDateTime(QDate(2026, 12, 13), QTime(7, 5, 28), Qt::OffsetFromUTC, -19800)),
+              "2026-12-13T07:05:28-05:30");
 }
 
 TEST(ProgrammingLog, TwoProgramsAppendingAtOnceLeaveWholeRows) {

@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "support/private_folders.h"
+
 int main(int argc, char** argv) {
+    const vx::test::PrivateUserFolders folders;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -139,12 +139,18 @@ Error store_number(const Field& f, std::optional<uint64_t> n, ConfigImage& image
     return std::nullopt;
 }
 
+/// The frequency's 100 Hz units, or nothing when the text is no frequency;
+/// a number of MHz too large for any field gives a value no field holds
+/// rather than one that wrapped around.
 std::optional<uint64_t> frequency_of(const QString& text) {
     static const QRegularExpression form(R"(^\s*(\d+)(?:\.(\d{1,4}))?\s*(MHz)?\s*$)",
                                          QRegularExpression::CaseInsensitiveOption);
     const auto m = form.match(text);
     if (!m.hasMatch()) return std::nullopt;
-    const uint64_t mhz = m.captured(1).toULongLong();
+    constexpr uint64_t too_large = uint64_t(1) << 40;
+    bool ok = false;
+    const uint64_t mhz = m.captured(1).toULongLong(&ok);
+    if (!ok || mhz >= too_large / 10000) return too_large;
     const QString frac = m.captured(2).leftJustified(4, '0');
     return mhz * 10000 + frac.toULongLong();
 }
@@ -214,7 +220,10 @@ std::string show_value(const Field& f, const ConfigImage& image) {
             const int n = shown_bytes(f, image);
             return n == 0 ? "(none)" : hex_bytes(image, f.address, n);
         }
-        case Coding::Text: return image.text(f.address, f.size);
+        case Coding::Text:
+            // Control bytes show as their pictures, as the window shows them:
+            // a NUL never cuts the line.
+            return pc_bytes_to_text(image.text(f.address, f.size)).toStdString();
     }
     return {};
 }
@@ -291,6 +300,13 @@ std::optional<std::string> import_value(const Field& f, const QJsonValue& value,
         case Coding::Frequency: {
             const auto n = value.isString() ? frequency_of(value.toString()) : whole_number(value);
             if (!n) return "a frequency in MHz with up to four decimals is expected";
+            if (*n > f.capacity()) {
+                char most[32];
+                std::snprintf(most, sizeof most, "%llu.%04llu MHz",
+                              (unsigned long long)(f.capacity() / 10000),
+                              (unsigned long long)(f.capacity() % 10000));
+                return "the frequency is above " + std::string(most);
+            }
             error = store_number(f, n, changed);
             break;
         }

@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/catalogue/field_catalogue.h"
 #include "core/catalogue/field_values.h"
@@ -46,8 +51,17 @@ QByteArray csv_row(const QStringList& fields) {
     return out.join(',').toUtf8() + "\r\n";
 }
 
+QString log_time(const QDateTime& when) {
+    // ISO 8601 with the offset from UTC, so that rows written in another
+    // time zone, or across a change of summer time, still sort and compare.
+    const int offset = when.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return when.toString("yyyy-MM-ddTHH:mm:ss") + (offset < 0 ? "-" : "+") +
+           QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
 QStringList log_fields(const LogRow& r) {
-    return {r.when.toString(Qt::ISODate), r.operation, r.port, r.result, r.firmware, r.type_text,
+    return {log_time(r.when), r.operation, r.port, r.result, r.firmware, r.type_text,
             r.capcodes, r.frequency, r.table_file, r.backup_file, QString::number(r.duration_ms)};
 }
 
@@ -58,6 +72,10 @@ QString enabled_capcodes(const ConfigImage& image) {
             out << QString("%1:%2").arg(slot + 1).arg(
                        QString::fromStdString(capcode_text(capcode_in_slot(image, slot))));
     return out.join(' ');
+}
+
+QString user_data_path() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString DataFolder::backup_folder() const { return path_ + "/backups"; }
@@ -75,15 +93,17 @@ DataFolder::Backup DataFolder::save_backup(const ConfigImage& image, const QStri
         return {{}, "A backup could not be written in [" + folder + "]: " + temp.errorString()};
     const QString base = when.toString(stamp_format) + "_" + operation + "_" +
                          QString::fromStdString(capcode_text(capcode_in_slot(image, 0)));
-    // Renaming never replaces a file: a name another program took just
-    // now makes this one try the next.
+    // The backup takes its name by a hard link, which never replaces
+    // anything: a name that exists in any form (a file, a dangling link, one
+    // another program took a moment ago) fails at once, and the next
+    // suffix is tried.
+    const QByteArray from = QFile::encodeName(temp.fileName());
     for (int n = 1; n < 1000; ++n) {
         const QString name = folder + "/" + base + (n > 1 ? QString("-%1").arg(n) : "") + ".tbl";
-        if (QFile::exists(name)) continue;
-        if (temp.rename(name)) {
-            temp.setAutoRemove(false);
-            return {name, {}};
-        }
+        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) return {name, {}};
+        if (errno != EEXIST)
+            return {{}, "A backup could not be named in [" + folder + "]: " +
+                            QString::fromLocal8Bit(std::strerror(errno))};
     }
     return {{}, "A backup could not be named in [" + folder + "]"};
 }

@@ -41,11 +41,18 @@ const QStringList& log_columns();
 /// A row as RFC 4180 CSV (fields quoted where they hold a comma, a quote or
 /// a line break), ending in CR LF.
 QByteArray csv_row(const QStringList& fields);
+/// A time as the log writes it: "2026-12-13T07:05:28+00:00".
+QString log_time(const QDateTime& when);
 /// The fields of a log row, in column order.
 QStringList log_fields(const LogRow& row);
 
 /// The capcodes a log row records: the enabled slots with their capcodes.
 QString enabled_capcodes(const ConfigImage& image);
+
+/// The user's data folder of the program (~/.local/share/Tern Harbor/vx420),
+/// where the window and the command line alike keep backups and the log.
+/// The application's name must be set first.
+QString user_data_path();
 
 class DataFolder {
 public:

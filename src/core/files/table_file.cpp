@@ -3,8 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+
+#include "core/files/safe_save.h"
 
 namespace vx {
 
@@ -37,21 +38,9 @@ std::variant<QByteArray, ReadFailure> read_table_file(const QString& path) {
 }
 
 std::optional<QString> write_table_file(const QString& path, const ConfigImage& image) {
-    QSaveFile file(path);
-    auto failure = [&] {
-        return "The file [" + path + "] could not be saved: " + file.errorString();
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failure();
     const auto bytes = image.bytes();
-    const qint64 written =
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    if (written != qint64(bytes.size())) {
-        const QString message = failure();
-        file.cancelWriting();
-        return message;
-    }
-    if (!file.commit()) return failure();
-    return std::nullopt;
+    return save_whole(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                       qsizetype(bytes.size())));
 }
 
 QString with_table_extension(const QString& path) {

@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/catalogue/pager_comparison.h"
 #include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
 #include "core/codings/national_charsets.h"
+#include "core/loading.h"
 #include "ui/window/safety_net.h"
 #include "ui/widgets/dialog_look.h"
 #include "ui/widgets/ncommand.h"
@@ -39,7 +41,10 @@ QString overall_text(TransferKind kind, const OverallProgress& o) {
     QString where = "Link test";
     if (o.bank >= 0) {
         where = QString("Bank %1").arg(o.bank);
-        if (o.banks > 1) where += QString(" (%1 of %2)").arg(o.bank_number).arg(o.banks);
+        if (o.banks > 1 && o.bank_number > 0)
+            where += QString(" (%1 of %2)").arg(o.bank_number).arg(o.banks);
+        else if (o.banks > 1)
+            where += " (backed up first)";  // read before the write erases it
     }
     const int percent = int(o.done * 100);
     QString text = QString("%1  \u00B7  %2% of the %3").arg(where).arg(percent).arg(operation_name(kind));
@@ -219,9 +224,13 @@ void Form2::write_once() {
     auto record = begin("write");
     const ConfigImage before = window_.as_typed(doc_.image);
     ProgrammerLink link = make_link_(record->messages());
-    WriteResult r = write_pager(link, doc_, *this, [&](const ConfigImage& image) {
-        record->backup(window_.as_typed(image));
-    });
+    WriteHooks hooks;
+    hooks.before_erase = [&](const ConfigImage& image) { record->backup(window_.as_typed(image)); };
+    if (window_.backup_pager_before_write())
+        hooks.pager_before = [&](std::span<const uint8_t> bank) {
+            record->backup(table_of_bank(bank, doc_.image), "before-write");
+        };
+    WriteResult r = write_pager(link, doc_, *this, hooks);
     doc_ = std::move(r.doc);
     if (r.frequency_refused) window_.frequency_refused();
     const ConfigImage written = window_.as_typed(doc_.image);
@@ -244,12 +253,7 @@ void Form2::verify_once() {
     SafetyNet* net = window_.safety_net();
     if (net && r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size) {
         // What differs, by setting, beside the unchanged message.
-        ConfigImage pager = doc_.image;
-        pager.copy_in(0, r.bank);
-        to_pc_charset(pager);
-        pager[write_mark_at] = image[write_mark_at];
-        pager.copy_in(trailer_start, image.slice(trailer_start, bank_size - trailer_start));
-        details = net->show_verify_differences(pager).join("; ");
+        details = net->show_verify_differences(pager_image_for_comparison(image, r.bank)).join("; ");
     }
     finish(*record, r, &image, details);
 }

@@ -46,6 +46,9 @@ public:
     /// The prompt texts as the user typed them (the document holds the
     /// pager's characters during a write or verify).
     virtual ConfigImage as_typed(const ConfigImage& image) const { return image; }
+    /// The user asked for what the pager holds to be kept before each write
+    /// (bank 0 read before the first erase).
+    virtual bool backup_pager_before_write() const { return false; }
 };
 
 /// The link to the programmer, telling the user through messages.

@@ -93,7 +93,9 @@ void AlertsPanel::connect_contrast() {
         // The word "Screen" previews the contrast: darker for a higher value.
         show_contrast_grey(contrast_grey(v));
         c_.lblValue->setText(QString::number(v));
-        form_.pump().process_events();
+        // Lets the preview repaint while the user drags; never in the middle
+        // of setting the controls from an image.
+        if (!form_.state().refreshing_controls) form_.pump().process_events();
     });
 }
 

@@ -45,6 +45,11 @@ struct AppState {
     bool loading_controls = false;
     /// A table file or a pager read is being shown.
     bool loading_image = false;
+    /// init_ctl is setting the controls from the image. No window event may
+    /// run in between (a mouse move that parks the focus would make a field
+    /// store the text it showed before the load into the new image), so the
+    /// handlers that otherwise let pending events run stay still.
+    bool refreshing_controls = false;
     /// The main window has finished loading.
     bool window_ready = false;
     /// Open and Save As take current_table_path without a dialog.

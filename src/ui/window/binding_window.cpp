@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/binding_window.h"
+
+#include <QScopedValueRollback>
 #include "core/codings/frequency.h"
 
 #include <QCheckBox>
@@ -108,6 +110,7 @@ void Binding::connect_generic_handlers() {
 
 void Binding::init_ctl() {
     AppState& s = form_.state();
+    const QScopedValueRollback<bool> refreshing(s.refreshing_controls, true);
     ConfigImage& image = s.doc.image;
     const AlertsControls& a = c_.alerts;
 

@@ -89,4 +89,9 @@ void on_key_up(QWidget* c, std::function<void(QKeyEvent&)> h) {
 
 bool is_enter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
 
+void without_lost_focus(const std::function<void()>& move) {
+    const QScopedValueRollback<bool> guard(leaving, true);
+    move();
+}
+
 }  // namespace vx::events

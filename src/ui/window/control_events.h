@@ -21,4 +21,9 @@ void on_key_up(QWidget* control, std::function<void(QKeyEvent&)> handler);
 /// Return or Enter.
 bool is_enter(const QKeyEvent& e);
 
+/// Runs move (which moves the focus) without a LostFocus: the field that
+/// loses the focus stores nothing. For an image about to be replaced whole,
+/// where an entry left pending in a field has nothing to go into.
+void without_lost_focus(const std::function<void()>& move);
+
 }  // namespace vx::events

@@ -32,6 +32,7 @@ public:
     bool auto_increase(int index) const override { return capcodes_.auto_increase(index); }
     void show_capcodes() override { capcodes_.read_capcode(); }
     void load_pager_bank(const std::vector<uint8_t>& bank) override {
+        form_.safety_net().keep_replaced_edits();
         form_.image().copy_in(0, bank);
         frequency_.select_range_from_image();
         to_pc_charset(form_.image());
@@ -47,6 +48,9 @@ public:
     }
     void frequency_refused() override { frequency_.entry_refused(); }
     SafetyNet* safety_net() override { return &form_.safety_net(); }
+    bool backup_pager_before_write() const override {
+        return form_.safety_net().backup_pager_before_write();
+    }
     ConfigImage as_typed(const ConfigImage& image) const override {
         ConfigImage out = image;
         if (typed_) restore_prompt_characters(out, *typed_);

@@ -29,6 +29,7 @@ constexpr int recent_count = 8;
 constexpr int status_follow_ms = 400;
 constexpr int tell_ms = 8000;
 const char* const recent_key = "recentFiles";
+const char* const backup_pager_key = "backupPagerBeforeWrite";
 
 QLabel* status_label(QStatusBar* bar, const char* name, bool permanent) {
     auto* l = new QLabel(bar);
@@ -77,11 +78,21 @@ void SafetyNet::add_menus(QMenu* file, QMenu* help) {
     auto* data = new QAction("Open Data Folder", file);
     data->setObjectName("mnuDataFolder");
     file->insertAction(exit, data);
-    file->insertSeparator(exit);
     connect(data, &QAction::triggered, this, [this] {
         QDir().mkpath(form_.state().data_path);
         QDesktopServices::openUrl(QUrl::fromLocalFile(form_.state().data_path));
     });
+    // Off unless asked for: a write then keeps exactly its own exchanges.
+    auto* backup_pager = new QAction("Back Up Pager Before Write", file);
+    file->insertAction(exit, backup_pager);
+    file->insertSeparator(exit);
+    backup_pager->setObjectName("mnuBackupPager");
+    backup_pager->setCheckable(true);
+    backup_pager->setChecked(QSettings().value(backup_pager_key, false).toBool());
+    backup_pager->setToolTip("Before each write, read what the pager holds and keep it as a "
+                             "before-write backup in the data folder");
+    connect(backup_pager, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(backup_pager_key, on); });
 
     QMenu* view = new QMenu("View", form_.menuBar());
     view->setObjectName("mnuView");
@@ -132,6 +143,16 @@ void SafetyNet::prune() {
 void SafetyNet::at_exit() {
     if (!folder_ || !modified()) return;
     folder_->save_backup(form_.image(), "exit");
+}
+
+void SafetyNet::keep_replaced_edits() {
+    if (!folder_ || !modified()) return;
+    const DataFolder::Backup b = folder_->save_backup(form_.image(), "replaced");
+    tell(b.ok() ? "Unsaved edits kept as " + b.path : b.error);
+}
+
+bool SafetyNet::backup_pager_before_write() const {
+    return QSettings().value(backup_pager_key, false).toBool();
 }
 
 std::unique_ptr<OperationRecord> SafetyNet::begin(const QString& operation) {

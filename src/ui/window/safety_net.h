@@ -54,6 +54,11 @@ public:
     void prune();
     /// Unsaved edits are kept as a backup when the program ends.
     void at_exit();
+    /// Unsaved edits are kept as a backup before a Read or an Open replaces
+    /// them, and the status bar says where.
+    void keep_replaced_edits();
+    /// File > "Back Up Pager Before Write" is ticked (kept between runs).
+    bool backup_pager_before_write() const;
 
     /// The record of an operation with the programmer: its messages, backup
     /// and log row; a problem keeping them shows on the status bar.

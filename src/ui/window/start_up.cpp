@@ -3,9 +3,18 @@
 
 #include <QApplication>
 
+#include "core/files/data_folder.h"
 #include "ui/window/about_window.h"
+#include "ui/window/programmer_panel.h"
 
 namespace vx {
+
+AppState window_state(const LinkOptions& link) {
+    AppState state;
+    state.link_options = link;
+    state.data_path = user_data_path();
+    return state;
+}
 
 StartUp::StartUp(AppState& state, Services services) : splash_(std::make_unique<FrmSplash>()) {
     splash_->show();
@@ -23,6 +32,9 @@ StartUp::StartUp(AppState& state, Services services) : splash_(std::make_unique<
     // the timer fires. The splash then stays 500 ms over the shown window.
     form_ = std::make_unique<Form1>(state, services);
     form_->load();
+    // The simulated pager starts with the program's start image in both
+    // banks, so that a read or verify right away agrees with the window.
+    if (state.link_options.simulator) form_->programmer().simulator();
     form_->ensurePolished();
     form_->winId();
     loaded_ = true;

@@ -13,6 +13,11 @@ namespace vx {
 
 class FrmSplash;
 
+/// The state the window starts with: the ports the options name, and the
+/// user's data folder, where every read, write and verify of the window
+/// leaves its backup and its row of the programming log.
+AppState window_state(const LinkOptions& link);
+
 class StartUp : public QObject {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "ui/pages/frequency_panel.h"
 #include "core/codings/serial_out.h"
 #include "core/files/table_file.h"
+#include "ui/window/control_events.h"
 #include "ui/window/form1.h"
 #include "ui/window/safety_net.h"
 
@@ -41,6 +42,13 @@ bool TableFiles::open_path(const QString& path) {
         form_.messages().show(wrong_model_message(path), MsgIcon::None);
         return false;
     }
+    // The focus leaves the field it is in before the image is replaced, and
+    // without a word: the opening dialog took the focus from the window, so
+    // an entry left pending there was never stored and is now discarded. A
+    // focus change that came only during or after the load would store what
+    // the field showed before it into the new image.
+    events::without_lost_focus([this] { form_.park_focus(); });
+    form_.safety_net().keep_replaced_edits();
     form_.image() = loaded;
     s.current_table_path = path;
     show_loaded_image();

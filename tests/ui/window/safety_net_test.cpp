@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QRegularExpression>
@@ -114,6 +115,56 @@ TEST(WindowSafetyNet, UnsavedEditsAreKeptAtExitOnly) {
     w.form().action("mnuSBTF")->trigger();
     w.form().safety_net().at_exit();
     EXPECT_EQ(w.backups().size(), 1);
+}
+
+// The specified Read and Open ask nothing before they replace the image;
+// edits never saved, read or written are kept as a backup first.
+TEST(WindowSafetyNet, EditsAReadOrAnOpenReplacesAreKeptFirst) {
+    NetWindow w;
+    const QString path = w.dir.filePath("other.tbl");
+    put_file(path, bytes_of(w.image()));
+    w.dialogs.paths.push_back(path);
+    w.form().action("mnuLBFF")->trigger();  // nothing edited: nothing kept
+    EXPECT_TRUE(w.backups().filter("_replaced_").isEmpty());
+
+    w.type_into("txtAddr(0)", "1000002");
+    w.dialogs.paths.push_back(path);
+    w.form().action("mnuLBFF")->trigger();
+    ASSERT_EQ(w.backups().filter("_replaced_").size(), 1);
+    EXPECT_TRUE(w.backups().filter("_replaced_")[0].endsWith("_replaced_1000002.tbl"));
+    EXPECT_TRUE(w.form().statusBar()->currentMessage().startsWith("Unsaved edits kept as "));
+
+    w.type_into("txtAddr(0)", "1000003");
+    QTest::keyClick(&w.form(), Qt::Key_F3);  // the pager's image replaces the edits
+    EXPECT_EQ(w.messages.last(), "Read Sucess!");
+    EXPECT_EQ(w.backups().filter("_replaced_1000003").size(), 1);
+}
+
+// File > "Back Up Pager Before Write": off by default (the write's exchanges
+// stay exactly its own), kept between runs, and when ticked the pager's
+// bank 0 is kept before the first erase.
+TEST(WindowSafetyNet, BackUpPagerBeforeWriteKeepsWhatThePagerHeld) {
+    NetWindow w;
+    QAction* option = w.menu_item("mnuBackupPager");
+    ASSERT_TRUE(option);
+    EXPECT_FALSE(option->isChecked());
+    ConfigImage old = w.image();
+    store_capcode(old, 0, 1111111);
+    w.box().load_pager(old);
+    w.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    QTest::keyClick(&w.form(), Qt::Key_F4);
+    EXPECT_TRUE(w.backups().filter("_before-write_").isEmpty());
+
+    option->setChecked(true);
+    EXPECT_TRUE(QSettings().value("backupPagerBeforeWrite").toBool());
+    w.box().load_pager(old);
+    QTest::keyClick(&w.form(), Qt::Key_F4);
+    EXPECT_EQ(w.messages.last(), "Transmit Success!");
+    const QStringList before = w.backups().filter("_before-write_1111111");
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(file_content(w.dir.filePath("data/backups/" + before[0])).left(trailer_start),
+              bytes_of(old).left(trailer_start));
+    option->setChecked(false);
 }
 
 TEST(WindowSafetyNet, ChangesListsKnownEditsByName) {
@@ -318,13 +369,13 @@ TEST(WindowSafetyNet, RecentFilesShowAtOnceAboveExit) {
     ASSERT_EQ(recent->actions().size(), 1);
     EXPECT_TRUE(recent->actions()[0]->text().endsWith(path));
 
-    // Open, Save, Save As, then the recent files and the data folder, and
-    // Exit last.
+    // Open, Save, Save As, then the recent files, the data folder and the
+    // backup of the pager, and Exit last.
     QStringList items;
     for (QAction* a : file->actions())
         items << (a->isSeparator() ? "-" : a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(items, QStringList({"mnuLBFF", "mnuSBTF", "mnuSA", "-", "mnuRecent", "mnuDataFolder",
-                                  "-", "mnuExit"}));
+                                  "mnuBackupPager", "-", "mnuExit"}));
 }
 
 TEST(WindowSafetyNet, RecentFilesAndADeletedOne) {

@@ -3,6 +3,7 @@
 // splash closing on the second.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QLabel>
@@ -12,7 +13,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/files/data_folder.h"
+#include "core/loading.h"
+#include "support/csv.h"
+#include "support/files.h"
 #include "ui/window/about_window.h"
+#include "ui/window/form1.h"
 #include "ui/window/messages.h"
 #include "ui/window/screen_fit.h"
 #include "ui/window/start_up.h"
@@ -122,6 +128,41 @@ TEST(StartUp, TheWindowStillAppearsAfterAStartUpMessageOutlastsTheFirstTimer) {
     EXPECT_TRUE(start.form().isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 3000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window as the program starts it, with nothing a test fixture would
+// set: its data folder is the user's (here the test program's private
+// one), old backups are pruned at start, and a read keeps its backup and
+// its row of the programming log.
+TEST(StartUp, TheProgramsWindowKeepsBackupsAndTheLogInTheUsersDataFolder) {
+    const QString data = user_data_path();
+    ASSERT_TRUE(data.startsWith(QDir::tempPath())) << data.toStdString();
+    QDir(data).removeRecursively();
+    DataFolder seeded(data);
+    const QDateTime long_ago = QDateTime::currentDateTime().addDays(-400);
+    for (int i = 0; i < 1005; ++i)
+        ASSERT_TRUE(seeded.save_backup(start_document().image, "read", long_ago.addSecs(-i)).ok());
+
+    AppState state = window_state({true, {}});
+    RecordingMessages messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start(state, {messages, dialogs, pump});
+    QSignalSpy shown(&start, &StartUp::shown);
+    ASSERT_TRUE(shown.wait(3000));
+    const QDir backups(seeded.backup_folder());
+    EXPECT_EQ(backups.entryList({"*.tbl"}, QDir::Files).size(), 1000);
+
+    state.link.com_port = "SIM";
+    start.form().set_pager_menu_enabled(true);
+    start.form().action("mnuEntire")->trigger();
+    EXPECT_EQ(messages.texts(), QStringList({"Read Sucess!"}));
+    EXPECT_EQ(backups.entryList({"*_read_*.tbl"}, QDir::Files).size(), 1001);
+    const auto log = parse_csv(QString::fromUtf8(file_content(seeded.log_path())));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].value(int(log_columns().indexOf("operation"))), "read");
+    EXPECT_EQ(log[1].value(int(log_columns().indexOf("result"))), "Read Sucess!");
+    start.form().close();
 }
 
 TEST(Messages, AMessageWithNoWindowToOwnItStaysAboveTheSplash) {
