@@ -54,7 +54,7 @@ class PrintedMessages : public vx::Messages {
 
 class NoFileDialogs : public vx::FileDialogs {
   public:
-    QString open_file(const QString&, const QString&) override { return {}; }
+    QString open_file(const QString&, const QString&, const QString&) override { return {}; }
     QString save_file(const QString&, const QString&) override { return {}; }
 };
 

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// vx420_screenshots OUTPUT_FOLDER: starts the program's main window with the
-// simulated programmer and saves a PNG of each of its five pages, of the
-// connection dialog, of the transfer dialog while it reads the simulated
-// pager, and of the Changes window after an edit. scripts/screenshots runs it under a virtual display.
+// vx420_screenshots OUTPUT_FOLDER [--scaled]: starts the program's main
+// window with the simulated programmer, paced as a real box on the line, and
+// saves a PNG of each of its five pages, of the connection dialog, of the
+// transfer dialog while it reads the simulated pager and while it writes the
+// second bank, of the Changes window after an edit and after a write, and of
+// the status bar. With --scaled it saves only the window showing the page
+// "Prompts Edit", named for the scale factor the display runs at
+// (QT_SCALE_FACTOR). scripts/screenshots runs it under a virtual display.
 //
 // Only start_program() below knows the program's own classes; everything
 // else drives the windows as a user would, through Qt and the objectNames
@@ -12,12 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QImageWriter>
 #include <QTableWidget>
 #include <QMessageBox>
+#include <QLabel>
 #include <QProgressBar>
-#include <QStyleFactory>
+#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +30,12 @@
 #include <vector>
 
 // ---- The program's own API: the window built as main() builds it ----------
+#include "link/simulated_programmer.h"
 #include "ui/window/programmer_panel.h"
 #include "link/qt_pump.h"
 #include "ui/window/app_state.h"
 #include "ui/window/messages.h"
+#include "ui/widgets/program_look.h"
 #include "ui/window/start_up.h"
 
 namespace {
@@ -40,8 +46,7 @@ namespace {
 std::shared_ptr<void> start_program(const std::function<void(QWidget*)>& shown) {
     QApplication::setApplicationName("vx420");
     QApplication::setOrganizationName("Tern Harbor");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setFont(QFont("DejaVu Sans", 9));
+    vx::apply_program_look();
 
     struct Program {
         vx::AppState state;
@@ -54,7 +59,7 @@ std::shared_ptr<void> start_program(const std::function<void(QWidget*)>& shown) 
     p->state.link_options.simulator = true;
     p->start =
         std::make_unique<vx::StartUp>(p->state, vx::Services{p->messages, p->dialogs, p->pump});
-    p->start->form().programmer().simulator();
+    p->start->form().programmer().simulator().set_paced(true);
     vx::Form1* form = &p->start->form();
     QObject::connect(p->start.get(), &vx::StartUp::shown, form, [form, shown] { shown(form); });
     return p;
@@ -169,6 +174,31 @@ bool half_way(QWidget* dialog) {
     return bar && bar->value() * 2 >= bar->maximum() && bar->value() < bar->maximum();
 }
 
+QString text_of(QWidget* window, const char* label) {
+    auto* l = window->findChild<QLabel*>(label);
+    return l ? l->text() : QString();
+}
+
+/// Triggers a menu item later, from the event loop (it opens a modal dialog).
+bool trigger_later(QWidget* window, const char* item) {
+    auto* a = window->findChild<QAction*>(item);
+    if (!a || !a->isEnabled()) return false;
+    QTimer::singleShot(0, a, [a] { a->trigger(); });
+    return true;
+}
+
+/// The window on the page "Prompts Edit", as it shows at this scale factor.
+void plan_scaled(Tour& tour, QWidget* window) {
+    const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR", "1").replace('.', '_');
+    tour.add("EMoptPrompts", [window] {
+        window->findChild<QAbstractButton*>("EMoptPrompts")->click();
+        return true;
+    });
+    tour.add("the scaled window", [&tour, window, factor] {
+        return tour.save(window, "window-prompts-edit-scale-" + factor);
+    });
+}
+
 void plan(Tour& tour, QWidget* window) {
     for (const Page& page : pages) {
         tour.add(page.button, [window, page] {
@@ -197,12 +227,15 @@ void plan(Tour& tour, QWidget* window) {
         QTimer::singleShot(0, read, [read] { read->trigger(); });
         return true;
     });
-    // The transfer dialog: saved half-way through the read, or at its end
-    // when the read was too quick to be seen half-way.
+    // The transfer dialog: saved during the read of the bank, or at its end
+    // when the read was too quick to be seen on the way.
     tour.add("the transfer dialog", [&tour] {
         QWidget* dialog = shown_window("Form2");
         if (!dialog) return false;
-        if (!half_way(dialog) && !shown_message_box()) return false;
+        // While the bank comes in: the bar fills once it is all there.
+        const bool reading = text_of(dialog, "Label1") == " Read ......" &&
+                             !text_of(dialog, "lblOverall").contains("100%");
+        if (!reading && !shown_message_box()) return false;
         return tour.save(dialog, "dialog-pager-program");
     });
     tour.add("the end of the read", [] {
@@ -220,14 +253,41 @@ void plan(Tour& tour, QWidget* window) {
         auto* list = changes ? changes->findChild<QTableWidget*>("tblChanges") : nullptr;
         return list && list->rowCount() > 0 && tour.save(changes, "window-changes");
     });
+    tour.add("the status bar", [&tour, window] {
+        auto* bar = window->findChild<QStatusBar*>("stbMain");
+        return bar && text_of(window, "lblStatusModified") == "Edited" &&
+               tour.save(bar, "status-bar");
+    });
+    // A write: the transfer dialog on the second bank, and the Changes
+    // window once the image as written is the reference.
+    tour.add("Write mode", [window] {
+        window->findChild<QAbstractButton*>("WriteOpt")->click();
+        return trigger_later(window, "mnuEB");
+    });
+    tour.add("the transfer dialog writing", [&tour] {
+        QWidget* dialog = shown_window("Form2");
+        if (!dialog || text_of(dialog, "Label1") != " Waiting ......" || !half_way(dialog))
+            return false;
+        return tour.save(dialog, "dialog-pager-program-write");
+    });
+    tour.add("the end of the write", [] {
+        answer_message_box();
+        return !shown_window("Form2");
+    });
+    tour.add("the Changes window after the write", [&tour] {
+        QWidget* changes = shown_window("frmChanges");
+        auto* adapted = changes ? changes->findChild<QTableWidget*>("tblAdapted") : nullptr;
+        return adapted && adapted->isVisible() && tour.save(changes, "window-changes-after-write");
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vx420_screenshots OUTPUT_FOLDER\n");
+    const bool scaled = argc == 3 && QString(argv[2]) == "--scaled";
+    if (argc != 2 && !scaled) {
+        std::fprintf(stderr, "usage: vx420_screenshots OUTPUT_FOLDER [--scaled]\n");
         return 2;
     }
     if (!QDir().mkpath(argv[1])) {
@@ -235,8 +295,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     Tour tour(QString::fromLocal8Bit(argv[1]));
-    const auto program = start_program([&tour](QWidget* window) {
-        plan(tour, window);
+    const auto program = start_program([&tour, scaled](QWidget* window) {
+        if (scaled)
+            plan_scaled(tour, window);
+        else
+            plan(tour, window);
         tour.start();
     });
     // A step that never ends (a dialog that does not open, a read that

@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFont>
-#include <QStyleFactory>
 #include <cstdio>
 
 #include "app/window_options.h"
@@ -15,6 +13,7 @@
 #include "link/qt_pump.h"
 #include "ui/window/app_state.h"
 #include "ui/window/messages.h"
+#include "ui/widgets/program_look.h"
 #include "ui/window/start_up.h"
 
 namespace {
@@ -72,8 +71,7 @@ int main(int argc, char** argv) {
     name_the_application();
     // Ties the window to its desktop entry (icon and name in task bars).
     QGuiApplication::setDesktopFileName("org.ternharbor.vx420");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setFont(QFont("DejaVu Sans", 9));
+    vx::apply_program_look();
 
     vx::AppState state = vx::window_state({options.simulator, options.ports, options.simulators});
 

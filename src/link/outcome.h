@@ -98,3 +98,4 @@ struct Outcome {
 }  // namespace vx
 
 Q_DECLARE_METATYPE(vx::Outcome)
+Q_DECLARE_METATYPE(vx::OverallProgress)

@@ -62,6 +62,7 @@ public:
         emit p_.value_changed(value);
     }
     int value() const override { return value_; }
+    void set_overall(const OverallProgress& overall) override { emit p_.overall_changed(overall); }
 
 private:
     Programmer& p_;
@@ -116,6 +117,7 @@ Programmer::Programmer(QString port_name, PortMaker make_port, Pump& pump, QStri
       worker_(new Worker) {
     qRegisterMetaType<vx::Outcome>();
     qRegisterMetaType<vx::BarFill>();
+    qRegisterMetaType<vx::OverallProgress>();
     state_.com_port = port_name_;
     thread_->setObjectName("box " + port_name_);
     worker_->moveToThread(thread_);

@@ -91,6 +91,8 @@ signals:
     void fill_changed(vx::BarFill fill);
     void maximum_changed(int maximum);
     void value_changed(int value);
+    /// The whole operation: the bank, the share done, the time left.
+    void overall_changed(const vx::OverallProgress& overall);
     /// The connection loop opened the port (or says why it could not).
     void port_opened(bool opened, const QString& reason);
     /// The connection loop starts an attempt: "Connection" and dots periods.

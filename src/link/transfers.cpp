@@ -44,6 +44,19 @@ constexpr int relink_wait_ms = 100;
 /// A write's read-back comes in two halves of a bank.
 constexpr int half_bank = 2048;
 
+/// What the steps of an operation take, in milliseconds, for the whole
+/// operation's progress: the link test waits a second after its preamble; a
+/// short request and its answer take a few bytes each way and a poll of
+/// 50 ms; the box erases a bank in a few hundred milliseconds; a bank's 4096
+/// bytes take about 2.2 s on the line (1920 bytes a second) with their
+/// requests and acknowledgements. The bar cannot tell this: it fills at
+/// once while the bytes go into the port's buffer, and the time goes into
+/// waiting for the answer.
+constexpr int short_request_ms = 90;
+constexpr int link_test_ms = preamble_wait_ms + short_request_ms;
+constexpr int erase_ms = 250;
+constexpr int bank_ms = 2250;
+
 using Bytes = std::vector<uint8_t>;
 
 std::string_view as_text(std::span<const uint8_t> bytes) {
@@ -68,24 +81,62 @@ bool sum_matches(std::span<const uint8_t> bank) { return image_sum(bank) == stor
 /// even when its own exchange went well.
 class Session {
 public:
-    Session(ProgrammerLink& link, ProgressSink& progress) : link(link), progress(progress) {
+    /// plan_ms: what the whole operation takes when all goes to plan; banks:
+    /// how many banks it works on.
+    Session(ProgrammerLink& link, ProgressSink& progress, int plan_ms, int banks)
+        : link(link), progress(progress), start_ms_(link.pump().now_ms()), plan_ms_(plan_ms) {
+        overall_.banks = banks;
         // Every byte sent moves the bar on by one.
-        link.set_progress([this] { this->progress.set_value(this->progress.value() + 1); });
+        link.set_progress([this] { step(); });
     }
     ~Session() { link.set_progress({}); }
 
-    /// The phase text, its maximum and a value of 0.
-    void begin_phase(const QString& label, int maximum) {
+    /// One part of the whole operation, its time and the bank it works on
+    /// (its number among the operation's banks), starts.
+    struct Part {
+        int ms;
+        int bank = -1;
+        int bank_number = 0;
+    };
+    void begin_part(Part p) {
+        done_ms_ += part_ms_;
+        part_ms_ = p.ms;
+        part_start_ms_ = link.pump().now_ms();
+        // A way that was not planned (a read falling back on bank 1) makes
+        // the operation longer than planned.
+        plan_ms_ = std::max(plan_ms_, done_ms_ + part_ms_);
+        overall_.bank = p.bank;
+        overall_.bank_number = p.bank_number;
+        tell_overall();
+    }
+    /// The phase text, its maximum and a value of 0, as a part of the whole.
+    void begin_phase(const QString& label, int maximum, Part part) {
         progress.set_phase(label);
         progress.set_maximum(maximum);
         progress.set_value(0);
+        begin_part(part);
     }
     /// Raises the progress value by one, times times, letting the window run.
     void raise(int times) {
         for (int i = 0; i < times; ++i) {
-            progress.set_value(progress.value() + 1);
+            step();
             link.pump().process_events();
         }
+    }
+    void step() {
+        progress.set_value(progress.value() + 1);
+        tell_overall();
+    }
+    /// How far the operation is by its plan: the parts done, and the time
+    /// spent in this one as far as it was planned to take.
+    void tell_overall() {
+        const int64_t now = link.pump().now_ms();
+        const double in_part = std::clamp(double(now - part_start_ms_), 0.0, part_ms_);
+        const double done = finished_ ? plan_ms_ : done_ms_ + in_part;
+        overall_.done = std::min(1.0, done / plan_ms_);
+        overall_.left_ms = int64_t(plan_ms_ - std::min(done, plan_ms_));
+        overall_.elapsed_ms = now - start_ms_;
+        progress.set_overall(overall_);
     }
 
     bool link_programmer() {
@@ -123,11 +174,13 @@ public:
     /// Erases bank b and writes image into it in two frames; the port is
     /// closed on a failure. With waiting labels both phases read
     /// " Waiting ......".
-    void write_bank(int b, const ConfigImage& image, bool waiting) {
-        begin_phase(waiting ? " Waiting ......" : " Erase ......", short_phase);
+    void write_bank(int b, const ConfigImage& image, bool waiting, int bank_number) {
+        begin_phase(waiting ? " Waiting ......" : " Erase ......", short_phase,
+                    {erase_ms, b, bank_number});
         send(erase_bank, bank_base(b), 0, b);
         if (failed) return link.close_port();
-        begin_phase(waiting ? " Waiting ......" : " Write ......", bank_phase);
+        begin_phase(waiting ? " Waiting ......" : " Write ......", bank_phase,
+                    {bank_ms, b, bank_number});
         // Two frames of 2050 bytes: image 0..2049 and 2048..4097. The box
         // takes the overlap twice and expects the two bytes past the end.
         for (int offset : {0, half_bank}) {
@@ -146,6 +199,10 @@ public:
             status = TransferStatus::Interrupted;
             message.clear();
         }
+        if (status == TransferStatus::Success) {
+            finished_ = true;
+            tell_overall();
+        }
         if (!message.isEmpty()) link.messages().show(message, MsgIcon::None);
         link.close_port();
         r.status = status;
@@ -156,6 +213,14 @@ public:
     ProgrammerLink& link;
     ProgressSink& progress;
     bool failed = false;
+
+private:
+    int64_t start_ms_;
+    int64_t part_start_ms_ = 0;
+    double plan_ms_;
+    double done_ms_ = 0, part_ms_ = 0;
+    bool finished_ = false;
+    OverallProgress overall_;
 };
 
 /// Reads the type text; false (port closed) unless it says POCSAG.
@@ -198,7 +263,7 @@ bool repair_bank0(Session& s, ReadResult& r, const Bytes& bank1, const ConfigIma
     ConfigImage repair = shown;
     repair.copy_in(0, bank1);
     set_bank_trailer(repair);
-    s.write_bank(0, repair, true);
+    s.write_bank(0, repair, true, 1);
     if (s.failed) {
         s.stop(r, TransferStatus::ReadError, read_error);
         s.progress.set_value(0);
@@ -232,10 +297,10 @@ int first_difference(std::span<const uint8_t> received, const ConfigImage& image
 // --- Read ------------------------------------------------------------------------
 
 ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const ConfigImage& shown) {
-    Session s(link, progress);
+    Session s(link, progress, link_test_ms + short_request_ms + bank_ms, 1);
     ReadResult r;
     progress.set_fill(BarFill::Purple);
-    s.begin_phase("Read ......", short_phase);
+    s.begin_phase("Read ......", short_phase, {link_test_ms + short_request_ms});
     if (!s.link_twice()) {
         s.stop(r, TransferStatus::BoardNotFound, board_not_found);
         progress.set_value(0);
@@ -243,7 +308,7 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
     }
     if (!pager_is_pocsag(s, r)) return r;
 
-    s.begin_phase(" Read ......", bank_phase);
+    s.begin_phase(" Read ......", bank_phase, {bank_ms, 0, 1});
     Bytes bank = s.read(bank_base(0), bank_size);
     // A lost reply has told the user "Transmit Error !" already. A reply
     // that ended early without that is no bank either.
@@ -257,6 +322,7 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
         if (s.check_bank(1)) {
             progress.set_maximum(bank_phase);
             progress.set_value(0);
+            s.begin_part({bank_ms, 1, 1});
             bank = s.read(bank_base(1), bank_size);
             // Bank 1 lost or cut short ends the read like bank 0 would: the
             // image is not touched by a partial bank.
@@ -290,12 +356,17 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
 
 WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress,
                         const WriteHooks& hooks) {
-    Session s(link, progress);
+    // The link test and four short requests (both trailers, the type and
+    // the firmware texts), bank 0 read when the pager is backed up first,
+    // then each bank erased, written and read back.
+    const int checks_ms = link_test_ms + 4 * short_request_ms;
+    const int backup_ms = hooks.pager_before ? bank_ms : 0;
+    Session s(link, progress, checks_ms + backup_ms + 2 * (erase_ms + 2 * bank_ms), 2);
     WriteResult r;
     r.doc = doc;
     r.doc.image[write_mark_at] = 1;
     progress.set_fill(BarFill::Highlight);
-    s.begin_phase(" Write ......", short_phase);
+    s.begin_phase(" Write ......", short_phase, {checks_ms});
     if (!s.link_twice()) {
         s.stop(r, TransferStatus::BoardNotFound, board_not_found);
         progress.set_value(0);
@@ -326,7 +397,7 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
     if (hooks.pager_before) {
         // What the pager holds now, kept before anything is erased: the
         // technician's way back when the wrong table went in.
-        s.begin_phase(" Read ......", bank_phase);
+        s.begin_phase(" Read ......", bank_phase, {bank_ms, 0, 0});
         const Bytes before = s.read(bank_base(0), bank_size);
         if (s.failed) return s.stop(r, TransferStatus::ReadError);
         if (int(before.size()) < bank_size) return s.stop(r, TransferStatus::ReadError, read_error);
@@ -340,9 +411,9 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
     const int order[2] = {valid == 2 ? 0 : 1, valid == 2 ? 1 : 0};
     for (int n = 0; n < 2 && !s.failed; ++n) {
         const int b = order[n];
-        s.write_bank(b, r.doc.image, n == 1);
+        s.write_bank(b, r.doc.image, n == 1, n + 1);
         if (s.failed) return s.stop(r, TransferStatus::TransmitError, write_failed);
-        s.begin_phase(n == 0 ? " Read ......" : " Waiting ......", bank_phase);
+        s.begin_phase(n == 0 ? " Read ......" : " Waiting ......", bank_phase, {bank_ms, b, n + 1});
         if (!read_back(s, r, b, 0, half_bank)) return r;
         if (!read_back(s, r, b, half_bank, half_bank - 1)) return r;
     }
@@ -354,16 +425,16 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
 
 VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image, ProgressSink& progress,
                           const VerifyAlternative* alternative) {
-    Session s(link, progress);
+    Session s(link, progress, link_test_ms + bank_ms, 1);
     VerifyResult r;
     progress.set_fill(BarFill::Purple);
-    s.begin_phase(" Verify ......", short_phase);
+    s.begin_phase(" Verify ......", short_phase, {link_test_ms});
     if (!s.link_programmer()) {
         s.stop(r, TransferStatus::BoardNotFound, board_not_found);
         progress.set_value(0);
         return r;
     }
-    s.begin_phase(" Read ......", bank_phase);
+    s.begin_phase(" Read ......", bank_phase, {bank_ms, 0, 1});
     r.bank = s.read(bank_base(0), bank_size);
     progress.set_value(bank_phase);
     // The trailer is not compared: the image's may not be computed yet.

@@ -36,6 +36,24 @@ enum class BarFill {
     Highlight,
 };
 
+/// Where a whole operation stands. The bar's phases start again from
+/// nothing four to five times in a write; this counts the operation as one.
+struct OverallProgress {
+    /// The bank being worked on (0 or 1), or -1 before the banks.
+    int bank = -1;
+    /// Which of how many banks the operation works on (the write: 1 and 2
+    /// of 2; 0 while it reads bank 0 to back it up first).
+    int bank_number = 0;
+    int banks = 0;
+    /// How far the operation is, 0..1, and the milliseconds it still takes,
+    /// by the time its steps take on the line at 19200 baud (the link
+    /// test's second, the erases, the banks).
+    double done = 0;
+    int64_t left_ms = 0;
+    /// Milliseconds since the operation started, by the link's clock.
+    int64_t elapsed_ms = 0;
+};
+
 /// What an operation shows while it runs.
 class ProgressSink {
 public:
@@ -47,6 +65,8 @@ public:
     /// The count of steps; a value above the maximum shows a full bar.
     virtual void set_value(int value) = 0;
     virtual int value() const = 0;
+    /// The whole operation's progress, told with every step (optional).
+    virtual void set_overall(const OverallProgress&) {}
 };
 
 /// How an operation ended.

@@ -12,9 +12,11 @@ namespace vx::test {
 /// File dialogs that return queued paths ("" = cancelled).
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    QString open_file(const QString& folder, const QString& filter) override {
+    QString open_file(const QString& folder, const QString& filter,
+                      const QString& title = QStringLiteral("Open")) override {
         last_folder = folder;
         last_filter = filter;
+        last_title = title;
         return take();
     }
     QString save_file(const QString& folder, const QString& filter) override {
@@ -23,7 +25,7 @@ public:
         return take();
     }
     std::deque<QString> paths;
-    QString last_folder, last_filter;
+    QString last_folder, last_filter, last_title;
 
 private:
     QString take() {

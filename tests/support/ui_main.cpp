@@ -8,7 +8,9 @@
 #include "support/private_folders.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A program may be given an offscreen screen of its own (its size).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's settings (the recent files), backups and log go to
     // folders of the run's own, never to the user's.
     const vx::test::PrivateUserFolders folders;

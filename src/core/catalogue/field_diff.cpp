@@ -77,7 +77,10 @@ ImageDiff diff_images(const ConfigImage& before, const ConfigImage& after, int c
     const std::vector<uint8_t> free_before = uncovered_bits(before);
     const std::vector<uint8_t> free_after = uncovered_bits(after);
     for (int i = 0; i < count; ++i) {
-        const uint8_t free = free_before[size_t(i)] | free_after[size_t(i)];
+        // A bit that a setting holds in either image is that setting's: a
+        // prompt made longer takes bytes that were free before, and its row
+        // tells them already.
+        const uint8_t free = free_before[size_t(i)] & free_after[size_t(i)];
         if ((before[i] ^ after[i]) & free) d.bytes.push_back({i, before[i], after[i]});
     }
     return d;

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 
 #include "core/codings/capcode.h"
 #include "link/programmer.h"
@@ -22,6 +23,32 @@ const char* const modify_mode_refused = "Modify Mode can not write! Please check
 
 /// The bar's maximum before the first operation sets its own.
 constexpr int design_maximum = 76;
+
+const char* operation_name(TransferKind kind) {
+    switch (kind) {
+        case TransferKind::Read: return "read";
+        case TransferKind::Write: return "write";
+        case TransferKind::Verify: return "verify";
+    }
+    return "";
+}
+
+/// "Bank 1 (1 of 2)  ·  37% of the write  ·  about 6 s left".
+QString overall_text(TransferKind kind, const OverallProgress& o) {
+    QString where = "Link test";
+    if (o.bank >= 0) {
+        where = QString("Bank %1").arg(o.bank);
+        if (o.banks > 1 && o.bank_number > 0)
+            where += QString(" (%1 of %2)").arg(o.bank_number).arg(o.banks);
+        else if (o.banks > 1)
+            where += " (backed up first)";  // read before the write erases it
+    }
+    const int percent = int(o.done * 100);
+    QString text = QString("%1  \u00B7  %2% of the %3").arg(where).arg(percent).arg(operation_name(kind));
+    if (o.left_ms > 0)
+        text += QString("  \u00B7  about %1 s left").arg(int(std::ceil(double(o.left_ms) / 1000.0)));
+    return text;
+}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect at) {
     auto* b = new QPushButton(text, parent);
@@ -43,7 +70,7 @@ Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& mess
     setObjectName("Form2");
     setWindowTitle("Pager Program");
     setModal(true);
-    setFixedSize(440, 216);
+    setFixedSize(440, 232);
 
     Label2_ = dialog_label(this, "Label2", "Pager Program", {14, 8, 300, 24}, 11, true);
     Label1_ = dialog_label(this, "Label1", "", {24, 44, 392, 36}, 16, true);
@@ -56,17 +83,21 @@ Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& mess
     PB1_->setValue(0);
     set_fill(BarFill::Purple);
 
-    lblAuto1_ = dialog_label(this, "lblAuto1", " 1st capcode : ", {24, 124, 260, 22}, 10, false);
-    lblAuto2_ = dialog_label(this, "lblAuto2", " 2nd capcode : ", {24, 148, 260, 22}, 10, false);
+    // The whole operation, beside the bar's phases: which bank, how far and
+    // how long still.
+    lblOverall_ = dialog_label(this, "lblOverall", "", {24, 114, 392, 18}, 9, false);
+
+    lblAuto1_ = dialog_label(this, "lblAuto1", " 1st capcode : ", {24, 140, 260, 22}, 10, false);
+    lblAuto2_ = dialog_label(this, "lblAuto2", " 2nd capcode : ", {24, 164, 260, 22}, 10, false);
     lblAuto1_->hide();
     lblAuto2_->hide();
     // How many pagers the repeated-write mode has written, and how many failed.
-    lblBatch_ = dialog_label(this, "lblBatch", "", {232, 124, 190, 22}, 10, false);
+    lblBatch_ = dialog_label(this, "lblBatch", "", {232, 140, 190, 22}, 10, false);
     lblBatch_->hide();
 
-    cmdWrite_ = button(this, "cmdWrite", "Write", {232, 174, 88, 30});
+    cmdWrite_ = button(this, "cmdWrite", "Write", {232, 190, 88, 30});
     cmdWrite_->setDefault(true);
-    cmdExit_ = button(this, "cmdExit", "Exit", {328, 174, 88, 30});
+    cmdExit_ = button(this, "cmdExit", "Exit", {328, 190, 88, 30});
     cmdExit_->setAutoDefault(false);
 
     Close1_ = new Close(this);
@@ -78,6 +109,7 @@ Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& mess
     connect(&box_, &Programmer::fill_changed, this, &Form2::set_fill);
     connect(&box_, &Programmer::maximum_changed, this, &Form2::set_maximum);
     connect(&box_, &Programmer::value_changed, this, &Form2::set_value);
+    connect(&box_, &Programmer::overall_changed, this, &Form2::set_overall);
 
     connect(cmdWrite_, &QPushButton::clicked, this, [this] { cmdWrite_click(); });
     connect(cmdExit_, &QPushButton::clicked, this, [this] { unload(); });
@@ -111,6 +143,11 @@ void Form2::set_maximum(int maximum) {
 void Form2::set_value(int value) {
     value_ = value;
     show_value();
+}
+
+void Form2::set_overall(const OverallProgress& overall) {
+    const QString text = overall_text(kind_, overall);
+    if (text != lblOverall_->text()) lblOverall_->setText(text);
 }
 
 void Form2::show_value() {
@@ -203,6 +240,7 @@ void Form2::cmdWrite_click() {
     set_write_buttons_enabled(true);
     set_value(0);
     set_phase("");
+    lblOverall_->clear();
     busy_ = false;
     if (close_requested_) unload();
 }

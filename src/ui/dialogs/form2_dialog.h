@@ -80,6 +80,9 @@ private:
     void set_fill(BarFill fill);
     void set_maximum(int maximum);
     void set_value(int value);
+    /// The whole operation beside the bar: the bank, the share done, the
+    /// time left.
+    void set_overall(const OverallProgress& overall);
 
     /// Runs the operation of the Pager command; closes unless it is the
     /// repeated-write mode.
@@ -104,6 +107,7 @@ private:
     QLabel* lblAuto1_;
     QLabel* lblAuto2_;
     QLabel* lblBatch_;
+    QLabel* lblOverall_;
     QPushButton* cmdWrite_;
     QPushButton* cmdExit_;
     Close* Close1_;

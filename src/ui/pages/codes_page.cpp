@@ -13,18 +13,21 @@ void build_frequency_frame(PageBuilder& page, FrequencyControls& out) {
     PageBuilder b = page.in(f);
     const QString range_tip =
         "You can select the range of frequency and all settings will load default value.";
-    b.label("Label11(0)", "Range Of Frequency", {10, 28, 156, 20}, range_tip);
-    out.cboDft = b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"}, {170, 26, 150, 24});
-    b.label("Label11(2)", "Frequency Of Pager", {10, 58, 156, 20},
+    b.label("Label11(0)", "Range Of Frequency", frequency_caption(28), range_tip);
+    out.cboDft = b.combo("cboDft", {"130-180MHz", "400-499MHz", "929-932MHz"},
+                         frequency_value(26, 142));
+    b.label("Label11(2)", "Frequency Of Pager", frequency_caption(58),
             "The frequency on which the pager operates. ");
-    out.txtFreq = b.edit("txtFreq", "1530000", 7, {170, 56, 90, 24});
-    b.label("Label20(1)", "00Hz", {263, 58, 50, 20});
+    out.txtFreq = b.edit("txtFreq", "1530000", 7, frequency_value(56, 90));
+    b.label("Label20(1)", "00Hz", {273, 58, 48, 20});
     b.bound_controls(frames::frequency);
     for (const char* name : {"Label11(1)", "Label11(3)"}) b.bound<QLabel>(name)->setToolTip(range_tip);
     out.cboCtl1 = b.bound<QComboBox>("cboCtl(1)");
     out.bandwidth_only[0] = out.cboCtl1;
     out.bandwidth_only[1] = b.bound<QLabel>("Label11(3)");
-    out.Command1 = b.button("Command1", "Link", {170, 160, 150, 32});
+    Place link = frequency_value(160, 142);
+    link.h = 32;
+    out.Command1 = b.button("Command1", "Link", link);
 }
 
 void build_pll_panel(PageBuilder& page, Form1& form, FrequencyControls& out) {
@@ -66,8 +69,8 @@ void build_capcode_frame(PageBuilder& page, Form1& form, CapcodeControls& out) {
                         .arg(ordinals[c])
                   : QString();
         b.label("Label10(" + i + ")", QString("Cap #%1").arg(c + 1), {10, y + 2, 52, 20}, tip);
-        out.txtAddr[size_t(c)] = b.edit("txtAddr(" + i + ")", "", 7, {62, y - 1, 78, 26});
-        auto* fun = form.add<QFrame>(f, "picFunBit(" + i + ")", {196, y - 10, 432, 42});
+        out.txtAddr[size_t(c)] = b.edit("txtAddr(" + i + ")", "", 7, {62, y - 1, 70, 26});
+        auto* fun = form.add<QFrame>(f, "picFunBit(" + i + ")", {192, y - 10, 440, 42});
         fun->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
         PageBuilder fb = b.in(fun);
         struct Box {
@@ -90,18 +93,20 @@ void build_capcode_frame(PageBuilder& page, Form1& form, CapcodeControls& out) {
             {"Rly:", "tlblRly",
              "Function Bit( A B C D ) Relay Output  Control:  V=Enable,  - =Disable", out.tlblRly},
         };
-        // Caption and box of each summary, then the button.
-        const int caption_x[] = {4, 88, 170, 272}, caption_w[] = {38, 36, 56, 28};
+        // Caption and box of each summary, then the button. A box holds four
+        // of its widest letters ("AAAA") at every size.
+        const int caption_x[] = {4, 96, 186, 294}, caption_w[] = {36, 34, 52, 26};
+        const int box_w = 50;
         for (int k = 0; k < 4; ++k) {
             fb.label(QString("Label_%1(%2)").arg(boxes[k].name).arg(c), boxes[k].caption,
                      {caption_x[k], 11, caption_w[k], 20}, boxes[k].tip);
             auto* box = fb.edit(QString("%1(%2)").arg(boxes[k].name).arg(c), "", 4,
-                                {caption_x[k] + caption_w[k], 8, 40, 24});
+                                {caption_x[k] + caption_w[k], 8, box_w, 24});
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
             boxes[k].row[size_t(c)] = box;
         }
-        out.cmdFunc[size_t(c)] = fb.button("cmdFunc(" + i + ")", "Fun. Bit", {346, 7, 80, 28},
+        out.cmdFunc[size_t(c)] = fb.button("cmdFunc(" + i + ")", "Fun. Bit", {374, 7, 62, 28},
                                            "Click to set function bit( A B C D ) message control.");
     }
     b.bound_controls(frames::capcodes);

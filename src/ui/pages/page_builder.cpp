@@ -3,8 +3,10 @@
 
 #include <QFontDatabase>
 
-#include "ui/window/bound_fields.h"
 #include "core/catalogue/prompt_fields.h"
+#include "core/codings/pager_options.h"
+#include "ui/pages/prompt_field_ui.h"
+#include "ui/window/bound_fields.h"
 
 namespace vx {
 
@@ -68,8 +70,13 @@ QLineEdit* PageBuilder::prompt(int index, Place p, PromptControls& out) {
     auto* e = edit(QString("txtPrompt(%1)").arg(index), "", index == 0 ? 14 : 21, p);
     out.txtPrompt.at(size_t(index)) = e;
     e->setProperty("tag", prompt_tag(index));
-    // A fixed-pitch font makes a width of n blanks exact.
-    e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    e->setFont(prompt_font());
+    // A control code the record holds shows as its picture; the tooltip
+    // names its byte.
+    const bool lamp_record = prompt_record_address(index) + 2 == lamp_marker_address;
+    QObject::connect(e, &QLineEdit::textChanged, e, [e, lamp_record](const QString& text) {
+        e->setToolTip(control_picture_tip(text, lamp_record));
+    });
     return e;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pages/prompt_field_ui.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -38,7 +40,36 @@ int overhead(const QLineEdit* field) {
     return field->width() - r.width() + m.left() + m.right() + 2 * line_edit_inner_margin;
 }
 
+/// The control pictures of the codes 0x00..0x1F, and of 0x7F.
+constexpr char16_t first_picture = 0x2400;
+constexpr char16_t delete_picture = 0x2421;
+constexpr int lamp_marker_code = 0x10;
+
 }  // namespace
+
+QFont prompt_font() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system names its fixed-pitch font by an alias ("monospace") that
+    // only the system resolves: named in a list, the family it stands for.
+    font.setFamilies({QFontInfo(font).family(), control_pictures_family});
+    return font;
+}
+
+QString control_picture_tip(const QString& text, bool lamp_record) {
+    QStringList named;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        int code = -1;
+        if (u >= first_picture && u < first_picture + 0x20) code = u - first_picture;
+        if (u == delete_picture) code = 0x7F;
+        if (code < 0) continue;
+        const QString what =
+            lamp_record && code == lamp_marker_code ? "lamp marker" : "control code";
+        named << QString("0x%1 %2").arg(QString::number(code, 16).toUpper().rightJustified(2, '0'), what);
+    }
+    named.removeDuplicates();
+    return named.join(", ");
+}
 
 int prompt_limit(const QLineEdit* field) {
     const QVariant v = field->property(limit_property);

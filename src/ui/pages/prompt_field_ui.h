@@ -3,11 +3,27 @@
 // The look of one prompt field: its font, its length limit and its width,
 // measured in blanks of its own fixed-pitch font.
 
+#include <QFont>
 #include <QString>
 
 class QLineEdit;
 
 namespace vx {
+
+/// The font family that draws the control pictures (U+2400..U+2426) with
+/// which a prompt shows the control codes its record holds, such as the
+/// push-key lamp marker 0x10 before "HIRP OFF". The fixed-pitch fonts of a
+/// Debian system lack them; the package depends on fonts-noto-core, which
+/// has this family.
+inline constexpr const char* control_pictures_family = "Noto Sans Symbols2";
+
+/// The prompt fields' font: fixed pitch (a width of n blanks is exact), and
+/// the control pictures from their own family.
+QFont prompt_font();
+/// The tooltip of a prompt field that shows control codes: each by its byte
+/// ("0x10 lamp marker" in the record that holds the lamp marker); empty
+/// when the text holds none.
+QString control_picture_tip(const QString& text, bool lamp_record);
 
 /// Sets the number of characters the user can type into the field.
 void set_prompt_limit(QLineEdit* field, int limit);

@@ -55,8 +55,8 @@ void build_alerts_frame(PageBuilder& page, Form1& form, PageControls& out) {
         a.cboBatLev[size_t(i)] = b.combo(QString("cboBatLev(%1)").arg(i), levels, alerts_list_row(row));
     }
 
-    a.lblContrast = b.label("lblContrast", "Screen", {280, 340, 46, 20});
-    b.label("Label_Contrast", "Contrast", {326, 340, 62, 20});
+    a.lblContrast = b.label("lblContrast", "Screen", {256, 340, 46, 20});
+    b.label("Label_Contrast", "Contrast", {302, 340, 62, 20});
     auto* slider = form.add<EBSlider>(f, "Slider1", {400, 338, 112, 24});
     slider->setMin(1);
     slider->setMax(8);
@@ -65,11 +65,11 @@ void build_alerts_frame(PageBuilder& page, Form1& form, PageControls& out) {
     a.Slider1 = slider;
     a.lblValue = b.value("lblValue", "4", {518, 339, 30, 22});
 
-    b.label("Label_txtRlyTM", "Relay Time(4 Dec)", {280, 372, 174, 20},
+    b.label("Label_txtRlyTM", "Relay Time(4 Dec)", {256, 372, 174, 20},
             "Relay Turn On Timing control from 1 to 9999 Seconds.");
-    a.txtRlyTM = b.edit("txtRlyTM", "", 4, {456, 370, 60, 24},
+    a.txtRlyTM = b.edit("txtRlyTM", "", 4, {432, 370, 60, 24},
                         "Relay Turn On Timing control from 1 to 9999 Seconds.");
-    b.label("Label_RlyUnit", "S", {520, 372, 20, 20});
+    b.label("Label_RlyUnit", "S", {496, 372, 20, 20});
 }
 
 void build_menu_frame(PageBuilder& page, AlertsControls& out) {

@@ -7,9 +7,11 @@
 
 namespace vx {
 
-Place alerts_check_row(int row) { return {12, 24 + 24 * row, 260, 22}; }
-Place alerts_list_row(int row) { return {456, 22 + 28 * row, 96, 24}; }
-Place alerts_list_label(int row) { return {280, 24 + 28 * row, 174, 20}; }
+Place alerts_check_row(int row) { return {12, 24 + 24 * row, 240, 22}; }
+Place alerts_list_row(int row) { return {432, 22 + 28 * row, 122, 24}; }
+Place alerts_list_label(int row) { return {256, 24 + 28 * row, 174, 20}; }
+Place frequency_caption(int y) { return {10, y, 168, 20}; }
+Place frequency_value(int y, int width) { return {180, y, width, 24}; }
 
 namespace {
 
@@ -25,7 +27,7 @@ BoundField capcode_switch(int slot) {
         f.tooltip = std::string("Enable or disable the ") + ordinal(slot) + " Capcode( address )";
     f.page = pages::codes;
     f.frame = frames::capcodes;
-    f.place = {146, 40 + 44 * slot, 46, 22};
+    f.place = {134, 40 + 44 * slot, 54, 22};
     f.start_value = slot == 0 ? 1 : 0;
     return f;
 }
@@ -75,14 +77,14 @@ std::vector<BoundField> build() {
     BoundField* f = cbo("cboCtl(1)", 0, 1);
     f->page = pages::codes;
     f->frame = frames::frequency;
-    f->place = {170, 86, 150, 24};
-    f->label = {10, 88, 156, 20};
+    f->place = frequency_value(86, 142);
+    f->label = frequency_caption(88);
     f->label_name = "Label11(3)";
     f = cbo("cboCtl(9)", 0, 1);
     f->page = pages::codes;
     f->frame = frames::frequency;
-    f->place = {170, 116, 150, 24};
-    f->label = {10, 118, 156, 20};
+    f->place = frequency_value(116, 142);
+    f->label = frequency_caption(118);
     f->label_name = "Label11(1)";
 
     cbo("cboCtl(0)", 0, 4);

@@ -21,6 +21,17 @@ struct Place {
 Place alerts_check_row(int row);
 Place alerts_list_row(int row);
 Place alerts_list_label(int row);
+/// The frame "Frequency": captions on the left, at top y, and their lists
+/// and boxes on the right.
+Place frequency_caption(int y);
+Place frequency_value(int y, int width);
+
+// Design widths leave room for a caption's text at every size of the
+// window: the text scales with the window, but not quite in proportion
+// (small type is drawn a little wider), and a control's own parts (a check
+// box's square, a list's arrow, a box's frame) keep their size. A window
+// fitted to a small screen (a scale factor of 2 on 1280 x 1024 shows the
+// pages at 0.64 of their design size) needs the most.
 
 struct Field;
 

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmChanges, "Changes": the settings that differ between the image and a
-// reference, by name, with both values in the words a person reads. It
-// follows the image live while it is shown. The reference is the image as
-// last opened, saved, read or written, or a table file chosen with
-// "Compare With File...", or after a "Verify Error" the pager's bank.
+// reference, by name and by the caption the page shows them under, with
+// both values in the words a person reads. It follows the image live while
+// it is shown. The reference is the image as last opened, saved, read or
+// written, or a table file chosen with "Compare With File...", or after a
+// "Verify Error" the pager's bank; the heading says which.
+//
+// Below the list, once after a write that had to change settings to fit
+// the pager's firmware (the synthesiser mode, the firmware block), those
+// settings under a heading of their own: they changed on screen without
+// the user's doing.
 
 #include <QDialog>
 #include <QTimer>
 #include <functional>
 
+#include "core/catalogue/field_diff.h"
 #include "core/image/config_image.h"
 
 class QLabel;
@@ -23,28 +30,47 @@ public:
     /// current gives the image as it stands now.
     ChangesWindow(QWidget* parent, std::function<const ConfigImage&()> current);
 
-    /// Compares with a reference; heading says what it is ("Since last
-    /// opened, saved, read or written", "Against the table file ...").
-    /// before and now name the two columns of values.
-    void compare_with(const ConfigImage& reference, const QString& heading,
+    /// Compares with a reference; what names it ("The table file ...");
+    /// the heading compares it with the image now. before and now name the
+    /// two columns of values.
+    void compare_with(const ConfigImage& reference, const QString& what,
                       const QString& before = "Before", const QString& now = "Now");
+    /// The settings a write changed to fit the pager's firmware, from the
+    /// image as it was to the image as written, under a heading of their
+    /// own (hidden when there are none). The write's own marks (the write
+    /// mark and the check trailer) are left out: they are no setting.
+    /// Returns how many settings are listed.
+    int show_adapted(const ConfigImage& before, const ConfigImage& written,
+                     const QString& heading);
+    void clear_adapted();
+
+    /// The image may have changed: the list follows it.
+    void refresh();
+
     /// The settings listed: name, before, now (for tests and the log).
     QStringList rows() const;
+    /// The settings under the write's own heading, in the same form.
+    QStringList adapted_rows() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void refresh();
-
     std::function<const ConfigImage&()> current_;
     ConfigImage reference_;
     ConfigImage shown_;  // the image the list was made from
     bool stale_ = true;
     QLabel* lblHeading_;
     QTableWidget* tblChanges_;
+    QLabel* lblNoChanges_;
+    QLabel* lblAdaptedHeading_;
+    QTableWidget* tblAdapted_;
     QTimer follow_;
 };
+
+/// The caption a page shows a setting under ("Cap #1"), or "" for a setting
+/// no control of the window shows.
+QString page_caption(const Field& f);
 
 }  // namespace vx

@@ -95,6 +95,7 @@ Form1::Form1(AppState& state, Services services, QWidget* parent)
 
     net_ = new SafetyNet(*this);
     net_->add_menus(menuBar()->findChild<QMenu*>("mnuFile"), menuBar()->findChild<QMenu*>("mnuHelp"));
+    key_menus();
 
     connect(page_controls_.frequency.Command1, &QPushButton::clicked, this,
             [this] { run_link_operation([this] { programmer_->link_clicked(); }); });
@@ -220,19 +221,7 @@ void Form1::build_menus() {
                            {{"mnuEntire", "Read", QKeySequence(Qt::Key_F3)},
                             {"mnuEB", "Write", QKeySequence(Qt::Key_F4)},
                             {"mnuEB1", "Verfy", QKeySequence(Qt::Key_F9)}});
-    QMenu* help = add_menu("mnuHelp", "Help",
-                           {{"mnuAbout", "About", {}}, {"mnuFirmware", "Check Firmware", {}}});
-    // Alt and the first letter open a menu from the keyboard; the titles
-    // stay as they read.
-    const std::pair<QMenu*, const char*> keyed[] = {
-        {menuBar()->findChild<QMenu*>("mnuFile"), "Alt+F"}, {pager_menu_, "Alt+P"}, {help, "Alt+H"}};
-    for (const auto& [menu, key] : keyed) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setObjectName(menu->objectName() + "Key");
-        connect(shortcut, &QShortcut::activated, this, [this, menu] {
-            if (menu->menuAction()->isEnabled()) menuBar()->setActiveAction(menu->menuAction());
-        });
-    }
+    add_menu("mnuHelp", "Help", {{"mnuAbout", "About", {}}, {"mnuFirmware", "Check Firmware", {}}});
 
     connect(action("mnuLBFF"), &QAction::triggered, this, [this] { files_->Open(); });
     connect(action("mnuSBTF"), &QAction::triggered, this, [this] { files_->Save(); });
@@ -248,6 +237,21 @@ void Form1::build_menus() {
     connect(action("mnuFirmware"), &QAction::triggered, this,
             [this] { run_link_operation([this] { programmer_->check_firmware(); }); });
     set_pager_menu_enabled(false);
+}
+
+void Form1::key_menus() {
+    // Alt and the first letter open a menu from the keyboard, every menu of
+    // the bar (File, Pager, View, Help); the titles stay as they read.
+    for (QAction* title : menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        if (!menu || menu->title().isEmpty()) continue;
+        const auto letter = Qt::Key(menu->title().at(0).toUpper().unicode());
+        auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, letter)), this);
+        shortcut->setObjectName(menu->objectName() + "Key");
+        connect(shortcut, &QShortcut::activated, this, [this, menu] {
+            if (menu->menuAction()->isEnabled()) menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
 }
 
 void Form1::set_pager_menu_enabled(bool on) {
@@ -391,7 +395,7 @@ void Form1::load() {
     if (!loaded) page_controls_.frequency.cboDft->setCurrentIndex(start_range);
     write_version_stamp(image());
     net_->prune();
-    net_->mark_reference();
+    net_->mark_reference(loaded ? SafetyNet::ImageFrom::File : SafetyNet::ImageFrom::StartUp);
 }
 
 // Each control keeps its design place and font size in its tag, after a
@@ -428,12 +432,30 @@ void Form1::apply_proportional_layout() {
             f.setPointSizeF(font_size);
             w->setFont(f);
         }
-        const int height =
-            w->objectName().startsWith("cbo") ? w->height() : int(number(3) * sy);
+        // A list keeps its own height; in a window smaller than designed it
+        // shrinks with its font, or it would cover the row below it.
+        const int height = w->objectName().startsWith("cbo")
+                               ? int(number(3) * std::min(1.0, std::min(sx, sy)))
+                               : int(number(3) * sy);
         w->setGeometry(int(number(0) * sx), int(number(1) * sy), int(number(2) * sx), height);
     }
+    scale_bars(std::min(1.0, sx));
     setUpdatesEnabled(true);
     prompts_->Set_PromptEd_Width();
+}
+
+void Form1::scale_bars(double factor) {
+    // The menus and the status bar shrink with the pages when the window is
+    // smaller than designed (a screen with few pixels to the inch of text,
+    // such as a scale factor of 2 on a small screen), so that their text
+    // is not twice the size of the pages'. They follow the width alone: their
+    // height is no part of the pages' and so cannot feed back into it.
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    if (menuBar()->font() == font) return;
+    menuBar()->setFont(font);
+    statusBar()->setFont(font);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) m->setFont(font);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

@@ -132,10 +132,13 @@ protected:
 
 private:
     void build_menus();
+    void key_menus();
     void build_frame();
     void build_bound_controls();
     void record_layout();
     void apply_proportional_layout();
+    /// The menus' and the status bar's font, factor times the program's.
+    void scale_bars(double factor);
     void set_write_mode(bool write);
 
     AppState& state_;

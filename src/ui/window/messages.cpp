@@ -47,8 +47,9 @@ bool MessageBoxes::ask_yes_no(const QString& text, MsgIcon icon) {
 // "description".
 static QString qt_filter(const QString& filter) { return filter.section('|', 0, 0); }
 
-QString QtFileDialogs::open_file(const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(owner(), "Open", folder, qt_filter(filter));
+QString QtFileDialogs::open_file(const QString& folder, const QString& filter,
+                                const QString& title) {
+    return QFileDialog::getOpenFileName(owner(), title, folder, qt_filter(filter));
 }
 
 QString QtFileDialogs::save_file(const QString& folder, const QString& filter) {

@@ -22,14 +22,17 @@ public:
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    virtual QString open_file(const QString& folder, const QString& filter) = 0;
+    /// title says what the file is chosen for ("Open", "Compare With Table File").
+    virtual QString open_file(const QString& folder, const QString& filter,
+                              const QString& title = QStringLiteral("Open")) = 0;
     /// The save dialog does not ask about overwriting: the program asks itself.
     virtual QString save_file(const QString& folder, const QString& filter) = 0;
 };
 
 class QtFileDialogs : public FileDialogs {
 public:
-    QString open_file(const QString& folder, const QString& filter) override;
+    QString open_file(const QString& folder, const QString& filter,
+                      const QString& title = QStringLiteral("Open")) override;
     QString save_file(const QString& folder, const QString& filter) override;
 };
 

@@ -77,14 +77,21 @@ void ProgrammerPanel::take(const Outcome& o) {
                 FlagScope showing(s.loading_image);
                 form_.init_ctl();
             }
-            net.mark_reference();
+            net.mark_reference(SafetyNet::ImageFrom::Pager);
             break;
-        case OperationKind::Write:
+        case OperationKind::Write: {
             // The document as written: adapted to the pager's firmware, and
             // marked. The Pager command shows it when the dialog closes.
+            const ConfigImage before = s.doc.image;
             if (o.document) s.doc = *o.document;
             if (o.frequency_refused) frequency_.entry_refused();
+            if (o.ok())
+                net.written(before, s.doc.image,
+                            o.version ? QString("V%1.%2").arg(o.version->major).arg(
+                                            o.version->minor, 2, 10, QChar('0'))
+                                      : QString());
             break;
+        }
         case OperationKind::Verify:
             if (o.pager_image) net.show_verify_differences(*o.pager_image);
             break;

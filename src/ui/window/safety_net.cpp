@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,6 +34,10 @@ const char* const backup_pager_key = "backupPagerBeforeWrite";
 QLabel* status_label(QStatusBar* bar, const char* name, bool permanent) {
     auto* l = new QLabel(bar);
     l->setObjectName(name);
+    // Each part in a box of its own: side by side, "Edited" and "Modify
+    // mode" must not read as one.
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMargin(1);
     if (permanent)
         bar->addPermanentWidget(l);
     else
@@ -52,6 +57,9 @@ SafetyNet::SafetyNet(Form1& form) : QObject(&form), form_(form) {
     lblStatusFile_ = status_label(bar, "lblStatusFile", false);
     lblStatusModified_ = status_label(bar, "lblStatusModified", true);
     lblStatusMode_ = status_label(bar, "lblStatusMode", true);
+    lblStatusModified_->setToolTip(
+        "The image differs from what was last opened, saved, read or written: View > Changes "
+        "lists how.");
     follow_ = new QTimer(this);
     follow_->setInterval(status_follow_ms);
     connect(follow_, &QTimer::timeout, this, [this] { update_status(); });
@@ -61,19 +69,23 @@ SafetyNet::SafetyNet(Form1& form) : QObject(&form), form_(form) {
 SafetyNet::~SafetyNet() = default;
 
 void SafetyNet::add_menus(QMenu* file, QMenu* help) {
-    file->addSeparator();
-    QMenu* recent = file->addMenu("Recent Files");
-    recent->setObjectName("mnuRecent");
-    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fill_recent(recent); });
-    fill_recent(recent);
-    QAction* data = file->addAction("Open Data Folder");
+    // Above Exit, which stays the File menu's last item.
+    QAction* exit = form_.action("mnuExit");
+    recent_ = new QMenu("Recent Files", file);
+    recent_->setObjectName("mnuRecent");
+    file->insertMenu(exit, recent_);
+    fill_recent();
+    auto* data = new QAction("Open Data Folder", file);
     data->setObjectName("mnuDataFolder");
+    file->insertAction(exit, data);
     connect(data, &QAction::triggered, this, [this] {
         QDir().mkpath(form_.state().data_path);
         QDesktopServices::openUrl(QUrl::fromLocalFile(form_.state().data_path));
     });
     // Off unless asked for: a write then keeps exactly its own exchanges.
-    QAction* backup_pager = file->addAction("Back Up Pager Before Write");
+    auto* backup_pager = new QAction("Back Up Pager Before Write", file);
+    file->insertAction(exit, backup_pager);
+    file->insertSeparator(exit);
     backup_pager->setObjectName("mnuBackupPager");
     backup_pager->setCheckable(true);
     backup_pager->setChecked(QSettings().value(backup_pager_key, false).toBool());
@@ -95,9 +107,30 @@ void SafetyNet::add_menus(QMenu* file, QMenu* help) {
     connect(compare, &QAction::triggered, this, [this] { compare_with_file(); });
 }
 
-void SafetyNet::mark_reference() {
+void SafetyNet::mark_reference(ImageFrom from) {
     reference_ = form_.image();
+    from_ = from;
+    reference_time_ = QTime::currentTime().toString("HH:mm:ss");
+    // What a write changed to fit its pager is old news once another image
+    // is shown.
+    if (changes_) changes_->clear_adapted();
     if (changes_ && changes_->isVisible()) show_changes();
+    update_status();
+}
+
+void SafetyNet::written(const ConfigImage& before, const ConfigImage& image,
+                        const QString& firmware) {
+    // What a pager now holds is the image as last written.
+    reference_ = image;
+    from_ = ImageFrom::Written;
+    reference_time_ = QTime::currentTime().toString("HH:mm:ss");
+    const int adapted = changes().show_adapted(
+        before, image, "Changed by the write to fit the pager's firmware " + firmware + ":");
+    if (adapted > 0)
+        tell(QString("The write changed %1 setting(s) to fit the pager's firmware: View > "
+                     "Changes lists them.")
+                 .arg(adapted));
+    if (changes_->isVisible()) show_changes();
     update_status();
 }
 
@@ -123,8 +156,7 @@ bool SafetyNet::backup_pager_before_write() const {
 }
 
 void SafetyNet::told(const Outcome& o) {
-    // What a pager now holds is the image as last written.
-    if (o.kind == OperationKind::Write && o.ok() && o.document) reference_ = o.document->image;
+    // Every operation's end tells whether the box answered its link test.
     if (o.status != TransferStatus::Interrupted)
         link_tested(o.status != TransferStatus::BoardNotFound);
     if (!o.problems.isEmpty()) tell(o.problems.join("; "));
@@ -148,19 +180,24 @@ void SafetyNet::remember_file(const QString& path) {
     list.prepend(full);
     while (list.size() > recent_count) list.removeLast();
     QSettings().setValue(recent_key, list);
+    // The menu shows the file at once: a disabled menu never asks to be
+    // filled when it is opened.
+    fill_recent();
     update_status();
 }
 
-void SafetyNet::fill_recent(QMenu* menu) {
-    menu->clear();
+void SafetyNet::fill_recent() {
+    if (!recent_) return;
+    recent_->clear();
     const QStringList list = recent_files();
     for (int i = 0; i < list.size(); ++i) {
-        QAction* a = menu->addAction(QString("&%1 %2").arg(i + 1).arg(list[i]));
+        QAction* a = recent_->addAction(QString("&%1 %2").arg(i + 1).arg(list[i]));
         a->setObjectName(QString("mnuRecent(%1)").arg(i));
         const QString path = list[i];
         connect(a, &QAction::triggered, this, [this, path] { open_recent(path); });
     }
-    menu->setEnabled(!list.isEmpty());
+    recent_->setEnabled(!list.isEmpty());
+    recent_->menuAction()->setEnabled(!list.isEmpty());
 }
 
 void SafetyNet::open_recent(const QString& path) {
@@ -168,6 +205,7 @@ void SafetyNet::open_recent(const QString& path) {
         QStringList list = recent_files();
         list.removeAll(path);
         QSettings().setValue(recent_key, list);
+        fill_recent();
         form_.messages().show("The file [" + path +
                                   "] no longer exists; it is taken off the recent files.",
                               MsgIcon::Warning);
@@ -184,14 +222,26 @@ ChangesWindow& SafetyNet::changes() {
     return *changes_;
 }
 
+QString SafetyNet::reference_words() const {
+    const QString file = QFileInfo(form_.state().current_table_path).fileName();
+    switch (from_) {
+        case ImageFrom::StartUp: return "The start-up settings";
+        case ImageFrom::File: return "The image as last opened or saved (" + file + ")";
+        case ImageFrom::Pager: return "The image as read from the pager at " + reference_time_;
+        case ImageFrom::Written: return "The image as written to the pager at " + reference_time_;
+    }
+    return {};
+}
+
 void SafetyNet::show_changes() {
-    changes().compare_with(reference_, "Since the image was last opened, saved, read or written");
+    changes().compare_with(reference_, reference_words());
     changes().show();
     changes().raise();
 }
 
 void SafetyNet::compare_with_file() {
-    const QString path = form_.file_dialogs().open_file(form_.state().app_path, TableFiles::filter);
+    const QString path = form_.file_dialogs().open_file(form_.state().app_path, TableFiles::filter,
+                                                        "Compare With Table File");
     if (path.isEmpty()) return;
     const auto read = read_table_file(path);
     if (const auto* failure = std::get_if<ReadFailure>(&read)) {
@@ -199,7 +249,7 @@ void SafetyNet::compare_with_file() {
         return;
     }
     changes().compare_with(image_from_table_bytes(std::get<QByteArray>(read)),
-                           "Against the table file " + path, "File", "Now");
+                           "The table file " + path, "File", "Now");
     changes().show();
     changes().raise();
 }
@@ -207,7 +257,10 @@ void SafetyNet::compare_with_file() {
 QStringList SafetyNet::show_verify_differences(const ConfigImage& pager) {
     // The pager's bank against the image, as the verify compared them.
     ChangesWindow& w = changes();
-    w.compare_with(pager, "The pager's bank 0 after \"Verify Error\"", "Pager", "Image");
+    w.compare_with(pager,
+                   "The pager's bank 0 as the verify read it at " +
+                       QTime::currentTime().toString("HH:mm:ss") + " (\"Verify Error\")",
+                   "Pager", "Image");
     w.show();
     w.raise();
     return w.rows();
@@ -220,8 +273,18 @@ void SafetyNet::update_status() {
     const char* link = link_state_ < 0 ? "" : link_state_ ? ", link OK" : ", no answer";
     lblStatusPort_->setText(port.isEmpty() ? "No port chosen" : "Port " + port + link);
     lblStatusMode_->setText(form_.write_mode() ? "Write mode" : "Modify mode");
-    lblStatusFile_->setText(QFileInfo(form_.state().current_table_path).fileName());
-    lblStatusModified_->setText(modified() ? "modified" : "");
+    // What the image is: the file, or an image that is in no file yet.
+    const QString path = form_.state().current_table_path;
+    switch (from_) {
+        case ImageFrom::StartUp: lblStatusFile_->setText("Start-up settings, not saved"); break;
+        case ImageFrom::File: lblStatusFile_->setText("File " + QFileInfo(path).fileName()); break;
+        case ImageFrom::Pager: lblStatusFile_->setText("Read from the pager, not saved"); break;
+        case ImageFrom::Written: lblStatusFile_->setText("As written to the pager, not saved"); break;
+    }
+    lblStatusFile_->setToolTip(from_ == ImageFrom::File ? path : QString());
+    const bool edited = modified();
+    lblStatusModified_->setText(edited ? "Edited" : "");
+    lblStatusModified_->setVisible(edited);
 }
 
 void SafetyNet::tell(const QString& text) { form_.statusBar()->showMessage(text, tell_ms); }

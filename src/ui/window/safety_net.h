@@ -32,8 +32,23 @@ public:
     /// "View" with "Changes" and "Compare With File..." before help.
     void add_menus(QMenu* file, QMenu* help);
 
+    /// Where the image the window shows came from.
+    enum class ImageFrom {
+        /// The start-up settings (no default.tbl was loaded).
+        StartUp,
+        /// The current table file, opened or saved.
+        File,
+        /// Read from the pager.
+        Pager,
+        /// Written to a pager.
+        Written,
+    };
     /// The image is now what was opened, saved, read or written.
-    void mark_reference();
+    void mark_reference(ImageFrom from);
+    /// A write succeeded: the image as written is the reference. before is
+    /// the image as it stood before the write; the settings that the write
+    /// changed to fit the pager's firmware are told in the Changes window.
+    void written(const ConfigImage& before, const ConfigImage& image, const QString& firmware);
     bool modified() const;
     /// Old backups go at start.
     void prune();
@@ -46,9 +61,8 @@ public:
     bool backup_pager_before_write() const;
 
     /// An operation with the programmer ended (its box kept the backup and
-    /// the log row): a problem keeping them shows on the status bar, the
-    /// link state follows it, and after a write the image as written is
-    /// what the pager now holds.
+    /// the log row): a problem keeping them shows on the status bar, and the
+    /// link state follows it.
     void told(const Outcome& outcome);
     /// Whether the last link test on the port answered.
     void link_tested(bool answered);
@@ -71,13 +85,18 @@ public:
 
 private:
     void open_recent(const QString& path);
-    void fill_recent(QMenu* menu);
+    void fill_recent();
     ChangesWindow& changes();
+    /// What the reference is, in words ("The image as read from the pager").
+    QString reference_words() const;
 
     Form1& form_;
     std::unique_ptr<DataFolder> folder_;
     ConfigImage reference_;
+    ImageFrom from_ = ImageFrom::StartUp;
+    QString reference_time_;  // when the pager was read or written
     QPointer<ChangesWindow> changes_;
+    QMenu* recent_ = nullptr;
     QLabel* lblStatusPort_;
     QLabel* lblStatusMode_;
     QLabel* lblStatusFile_;

@@ -53,7 +53,7 @@ bool TableFiles::open_path(const QString& path) {
     s.current_table_path = path;
     show_loaded_image();
     name_file_in_caption(path);
-    form_.safety_net().mark_reference();
+    form_.safety_net().mark_reference(SafetyNet::ImageFrom::File);
     form_.safety_net().remember_file(path);
     return true;
 }
@@ -98,7 +98,7 @@ void TableFiles::SaveAs() {
         return;
     }
     name_file_in_caption(path);
-    form_.safety_net().mark_reference();
+    form_.safety_net().mark_reference(SafetyNet::ImageFrom::File);
     form_.safety_net().remember_file(path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -185,6 +186,91 @@ TEST(TransferDialog, ARefusedPagerKeepsTheFlagForAWriteThatStopsBeforeTheTypeChe
     r.write_once_in_batch();
     EXPECT_EQ(r.capcode(0), 1234567u);
     EXPECT_TRUE(r.window.rejected);
+}
+
+// What the dialog shows at one moment of an operation.
+struct Seen {
+    int64_t at_ms;
+    QString phase, overall;
+};
+
+/// Runs kind against a box paced as a real one on the line, and notes what
+/// the dialog shows whenever the operation lets the window run.
+std::vector<Seen> watch(DialogRig& r, TransferKind kind) {
+    r.box.set_paced(true, 200);
+    std::vector<Seen> seen;
+    auto look = [&] {
+        Form2* d = shown_form2();
+        if (!d) return;
+        const Seen now{r.pump.now_ms(), d->findChild<QLabel*>("Label1")->text(),
+                       d->findChild<QLabel*>("lblOverall")->text()};
+        if (seen.empty() || seen.back().phase != now.phase || seen.back().overall != now.overall)
+            seen.push_back(now);
+    };
+    r.pump.on_events = look;
+    r.messages.on_show = [&](const QString&) { look(); };  // the closing message
+    r.run(kind);
+    r.pump.on_events = nullptr;
+    r.messages.on_show = nullptr;
+    return seen;
+}
+
+int percent_in(const QString& overall) {
+    static const QRegularExpression p("(\\d+)% of the ");
+    return p.match(overall).captured(1).toInt();
+}
+
+TEST(TransferDialog, TheWholeOperationShowsBesideTheBar) {
+    DialogRig r;
+    const std::vector<Seen> seen = watch(r, TransferKind::Write);
+    ASSERT_EQ(r.messages.texts(), QStringList{"Transmit Success!"});
+    ASSERT_FALSE(seen.empty());
+    const int64_t end_ms = r.pump.now_ms();
+
+    // The bar's own phases stay as they are: the second bank reads
+    // " Waiting ......" throughout; the label beside it names the bank.
+    QStringList phases, banks;
+    int last_percent = 0;
+    bool told_time_left = false;
+    for (const Seen& s : seen) {
+        if (phases.isEmpty() || phases.last() != s.phase) phases << s.phase;
+        const QString bank = s.overall.section("  \u00B7  ", 0, 0);
+        if (!s.overall.isEmpty() && (banks.isEmpty() || banks.last() != bank)) banks << bank;
+        const int percent = percent_in(s.overall);
+        EXPECT_GE(percent, last_percent) << s.overall.toStdString();
+        last_percent = percent;
+        if (s.phase == " Waiting ......") {
+            EXPECT_TRUE(s.overall.startsWith("Bank 0 (2 of 2)")) << s.overall.toStdString();
+            EXPECT_GE(percent, 50);
+        }
+        // Half-way the time left is a fair guess of what the write still takes.
+        static const QRegularExpression left("about (\\d+) s left");
+        const auto m = left.match(s.overall);
+        if (m.hasMatch() && percent >= 40 && percent <= 60) {
+            told_time_left = true;
+            const double actual_s = double(end_ms - s.at_ms) / 1000.0;
+            EXPECT_NEAR(m.captured(1).toDouble(), actual_s, 0.25 * actual_s + 1) << s.overall.toStdString();
+        }
+    }
+    EXPECT_EQ(phases, QStringList({" Write ......", " Erase ......", " Write ......", " Read ......",
+                                   " Waiting ......"}));
+    EXPECT_EQ(banks, QStringList({"Link test", "Bank 1 (1 of 2)", "Bank 0 (2 of 2)"}));
+    EXPECT_TRUE(told_time_left);
+    EXPECT_EQ(seen.back().overall, "Bank 0 (2 of 2)  \u00B7  100% of the write");
+    // A write at 19200 baud takes its ten seconds.
+    EXPECT_GT(end_ms, 8000);
+}
+
+TEST(TransferDialog, AReadAndAVerifyShowTheirBank) {
+    for (TransferKind kind : {TransferKind::Read, TransferKind::Verify}) {
+        DialogRig r;
+        r.box.load_pager(r.window.doc.image);
+        const std::vector<Seen> seen = watch(r, kind);
+        ASSERT_FALSE(seen.empty());
+        const QString name = kind == TransferKind::Read ? "read" : "verify";
+        EXPECT_TRUE(seen.front().overall.startsWith("Link test")) << seen.front().overall.toStdString();
+        EXPECT_EQ(seen.back().overall, "Bank 0  \u00B7  100% of the " + name);
+    }
 }
 
 TEST(TransferDialog, TheLargestCapcodeIsNotRaised) {

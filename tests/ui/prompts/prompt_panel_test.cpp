@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -196,6 +199,43 @@ TEST(PromptFields, TheLampCharacterOfChirpOffSurvivesAVisit) {
     w.focus(prompt(30));
     w.leave();
     EXPECT_EQ(w.image(), before);
+}
+
+// The font that draws one character of a field, as the field lays it out.
+QRawFont drawn_by(QLineEdit* f, qsizetype at, quint32& glyph) {
+    QTextLayout layout(f->text(), f->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns(int(at), 1);
+    if (runs.isEmpty() || runs[0].glyphIndexes().isEmpty()) return {};
+    glyph = runs[0].glyphIndexes()[0];
+    return runs[0].rawFont();
+}
+
+TEST(PromptFields, TheLampMarkerShowsItsPictureAndNamesItsByte) {
+    StartedWindow w;
+    for (double scale : {1.0, 0.64, 2.0}) {
+        w.form().resize(int(design_width * scale), int(design_height * scale));
+        QApplication::processEvents();
+        QLineEdit* f = w.edit(prompt(30));
+        const qsizetype at = f->text().indexOf(QChar(0x2410));
+        ASSERT_EQ(at, 6) << f->text().toStdString();
+        // The picture comes from a font that has it, not as a missing-glyph
+        // box from a font that lacks it.
+        quint32 glyph = 0;
+        const QRawFont font = drawn_by(f, at, glyph);
+        ASSERT_TRUE(font.isValid());
+        EXPECT_EQ(font.familyName(), control_pictures_family);
+        EXPECT_TRUE(font.supportsCharacter(QChar(0x2410)));
+        EXPECT_NE(glyph, 0u);
+        EXPECT_FALSE(font.pathForGlyph(glyph).isEmpty());
+        // The rest of the field keeps its fixed-pitch font.
+        quint32 letter = 0;
+        EXPECT_NE(drawn_by(f, at + 1, letter).familyName(), control_pictures_family);
+    }
+    EXPECT_EQ(w.edit(prompt(30))->toolTip(), "0x10 lamp marker");
+    EXPECT_EQ(w.edit(prompt(31))->toolTip(), "");
 }
 
 TEST(PromptFields, EveryFieldShowsItsWholeTextInEveryLanguageAndSize) {

@@ -26,9 +26,13 @@ bool opens(StartedWindow& w, Qt::Key letter, const char* name) {
 TEST(Keyboard, AltAndALetterOpenTheMenus) {
     {
         StartedWindow w;
-        for (const char* name : {"mnuFile", "mnuPager", "mnuHelp"})
+        for (const char* name : {"mnuFile", "mnuPager", "mnuView", "mnuHelp"})
             EXPECT_FALSE(menu(w, name)->title().contains('&')) << name;
         EXPECT_TRUE(opens(w, Qt::Key_F, "mnuFile"));
+    }
+    {
+        StartedWindow w;
+        EXPECT_TRUE(opens(w, Qt::Key_V, "mnuView"));
     }
     {
         // The Pager menu stays shut while it is disabled.

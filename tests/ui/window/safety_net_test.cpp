@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -199,12 +201,13 @@ TEST(WindowSafetyNet, ChangesListsKnownEditsByName) {
     EXPECT_EQ(changes->rows(), QStringList{"alerts.tone: Tone 4 -> Music 1"});
 }
 
-TEST(WindowSafetyNet, TheStatusBarFollowsLinkModeFileAndEdits) {
+TEST(WindowSafetyNet, TheStatusBarFollowsLinkModeImageAndEdits) {
     NetWindow w;
     w.form().safety_net().update_status();
     EXPECT_EQ(w.status("lblStatusPort"), "Port SIM");
     EXPECT_EQ(w.status("lblStatusMode"), "Modify mode");
-    EXPECT_EQ(w.status("lblStatusFile"), "default.tbl");
+    // No default.tbl was there: the image is in no file yet.
+    EXPECT_EQ(w.status("lblStatusFile"), "Start-up settings, not saved");
     EXPECT_EQ(w.status("lblStatusModified"), "");
     w.form().action("mnuFirmware")->trigger();
     w.type_into("txtAddr(0)", "0000009");
@@ -212,15 +215,169 @@ TEST(WindowSafetyNet, TheStatusBarFollowsLinkModeFileAndEdits) {
     w.form().safety_net().update_status();
     EXPECT_EQ(w.status("lblStatusPort"), "Port SIM, link OK");
     EXPECT_EQ(w.status("lblStatusMode"), "Write mode");
-    EXPECT_EQ(w.status("lblStatusModified"), "modified");
+    EXPECT_EQ(w.status("lblStatusModified"), "Edited");
     const QString path = w.dir.filePath("saved.tbl");
     w.dialogs.paths.push_back(path);
     w.form().action("mnuSA")->trigger();
-    EXPECT_EQ(w.status("lblStatusFile"), "saved.tbl");
+    EXPECT_EQ(w.status("lblStatusFile"), "File saved.tbl");
     EXPECT_EQ(w.status("lblStatusModified"), "");
     w.box().add_fault({SimAnswer::Silent});
     w.form().action("mnuFirmware")->trigger();
     EXPECT_EQ(w.status("lblStatusPort"), "Port SIM, no answer");
+
+    // Every operation tells the link as its link test found it, and a read
+    // names the pager, not the file, as what the image is.
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        bool silent;
+        const char* message;
+        const char* port;
+        const char* image;
+    };
+    const Step steps[] = {
+        {"read", Qt::Key_F3, false, "Read Sucess!", "Port SIM, link OK",
+         "Read from the pager, not saved"},
+        {"write, no box", Qt::Key_F4, true, "The target board is not found !",
+         "Port SIM, no answer", "Read from the pager, not saved"},
+        {"write", Qt::Key_F4, false, "Transmit Success!", "Port SIM, link OK",
+         "As written to the pager, not saved"},
+        {"verify, no box", Qt::Key_F9, true, "The target board is not found !",
+         "Port SIM, no answer", "As written to the pager, not saved"},
+        {"verify", Qt::Key_F9, false, "Verify Success!", "Port SIM, link OK",
+         "As written to the pager, not saved"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        w.box().clear_faults();
+        if (step.silent) w.box().add_fault({SimAnswer::Silent});
+        w.messages.clear();
+        QTest::keyClick(&w.form(), step.key);
+        EXPECT_EQ(w.messages.last(), step.message);
+        EXPECT_EQ(w.status("lblStatusPort"), step.port);
+        EXPECT_EQ(w.status("lblStatusFile"), step.image);
+    }
+}
+
+TEST(WindowSafetyNet, AfterAWriteTheChangesWindowAgreesWithTheStatusBar) {
+    NetWindow w;
+    // The write fits the synthesiser to the pager's firmware (3.10:
+    // bandwidth mode), which changes settings on screen.
+    w.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    w.menu_item("mnuChanges")->trigger();
+    ChangesWindow* changes = w.form().safety_net().changes_window();
+    ASSERT_TRUE(changes);
+    const QString incd = w.ctl<QLabel>("lblINCD")->text();
+    QTest::keyClick(&w.form(), Qt::Key_F4);
+    ASSERT_EQ(w.messages.last(), "Transmit Success!");
+    ASSERT_NE(w.ctl<QLabel>("lblINCD")->text(), incd);
+
+    // The image as written is what the window compares with now: nothing
+    // differs, as the status bar says.
+    w.form().safety_net().update_status();
+    EXPECT_EQ(w.status("lblStatusModified"), "");
+    EXPECT_TRUE(changes->rows().isEmpty()) << changes->rows().join("; ").toStdString();
+    EXPECT_TRUE(changes->findChild<QLabel*>("lblNoChanges")->isVisible());
+    EXPECT_TRUE(changes->findChild<QLabel*>("lblChangesHeading")
+                    ->text()
+                    .startsWith("The image as written to the pager at "));
+    // What the write changed to fit the pager stands under its own heading,
+    // the write's own marks left out.
+    const QStringList adapted = changes->adapted_rows();
+    EXPECT_TRUE(adapted.filter(QRegularExpression("^synthesiser.n_increment: ")).size() == 1)
+        << adapted.join("; ").toStdString();
+    EXPECT_EQ(adapted.filter(QRegularExpression("^manual_write.bandwidth_modification: ")).size(), 1);
+    EXPECT_TRUE(adapted.filter(QRegularExpression("^bank\\.")).isEmpty());
+    auto* heading = changes->findChild<QLabel*>("lblAdaptedHeading");
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->text(), "Changed by the write to fit the pager's firmware V3.10:");
+    EXPECT_TRUE(w.form().statusBar()->currentMessage().contains("fit the pager's firmware"));
+
+    // A second write finds nothing more to fit; an edit is listed again.
+    QTest::keyClick(&w.form(), Qt::Key_F4);
+    EXPECT_FALSE(heading->isVisible());
+    w.ctl<QRadioButton>("ModifyOpt")->setChecked(true);
+    w.list("cboCtl(0)")->setCurrentIndex(2);
+    changes->refresh();
+    EXPECT_EQ(changes->rows(), QStringList{"alerts.volume: 5 -> 3"});
+    EXPECT_FALSE(changes->findChild<QLabel*>("lblNoChanges")->isVisible());
+}
+
+TEST(WindowSafetyNet, ChangesNameTheirCaptionsAndWhatIsCompared) {
+    NetWindow w;
+    w.menu_item("mnuChanges")->trigger();
+    ChangesWindow* changes = w.form().safety_net().changes_window();
+    ASSERT_TRUE(changes);
+    auto* table = changes->findChild<QTableWidget*>("tblChanges");
+    auto* heading = changes->findChild<QLabel*>("lblChangesHeading");
+    EXPECT_TRUE(changes->findChild<QLabel*>("lblNoChanges")->isVisible());
+    EXPECT_EQ(heading->text(), "The start-up settings, compared with the image as it stands now:");
+
+    // A prompt made longer takes a byte that was free: one row, its own.
+    w.focus("txtPrompt(30)");
+    w.edit("txtPrompt(30)")->setText(QString(6, ' ') + QChar(0x2410) + "HIRP OFF!");
+    w.leave();
+    w.type_into("txtAddr(0)", "0000009");
+    changes->refresh();
+    ASSERT_EQ(changes->rows().size(), 2) << changes->rows().join("; ").toStdString();
+    EXPECT_EQ(changes->rows()[0], "capcode.1.address: 1234567 -> 0000009");
+    EXPECT_TRUE(changes->rows()[1].startsWith("prompt.chirp_off: ")) << changes->rows()[1].toStdString();
+    EXPECT_TRUE(changes->rows()[1].endsWith("HIRP OFF!\"")) << changes->rows()[1].toStdString();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "On the page");
+    EXPECT_EQ(table->item(0, 1)->text(), "Cap #1");
+    EXPECT_EQ(table->item(1, 1)->text(), "CHIRP OFF");
+
+    // After a "Verify Error" the heading names the pager's bank, and goes
+    // on naming it while the list follows later edits.
+    w.box().bank(0)[0x02E] = 21;
+    QTest::keyClick(&w.form(), Qt::Key_F9);
+    ASSERT_EQ(w.messages.last(), "Verify Error");
+    const QString verify = heading->text();
+    EXPECT_TRUE(verify.startsWith("The pager's bank 0 as the verify read it at ")) << verify.toStdString();
+    EXPECT_TRUE(verify.endsWith(", compared with the image as it stands now:"));
+    w.list("cboCtl(0)")->setCurrentIndex(2);
+    changes->refresh();
+    EXPECT_EQ(changes->rows().filter("alerts.volume").size(), 1);
+    EXPECT_EQ(heading->text(), verify);
+    // A read makes the pager's image the reference, and the heading says so.
+    QTest::keyClick(&w.form(), Qt::Key_F3);
+    EXPECT_TRUE(heading->text().startsWith("The image as read from the pager at "));
+    EXPECT_TRUE(changes->rows().isEmpty());
+
+    // Compare With File says what its file dialog is for.
+    const QString path = w.dir.filePath("other.tbl");
+    put_file(path, bytes_of(w.image()));
+    w.dialogs.paths.push_back(path);
+    w.menu_item("mnuCompare")->trigger();
+    EXPECT_EQ(w.dialogs.last_title, "Compare With Table File");
+    EXPECT_EQ(heading->text(),
+              "The table file " + path + ", compared with the image as it stands now:");
+}
+
+TEST(WindowSafetyNet, RecentFilesShowAtOnceAboveExit) {
+    QSettings().remove("recentFiles");  // the program's own settings folder
+    NetWindow w;
+    QMenu* file = w.form().menuBar()->findChild<QMenu*>("mnuFile");
+    QMenu* recent = file->findChild<QMenu*>("mnuRecent");
+    ASSERT_TRUE(recent);
+    // A session that starts with no recent file: the entry is greyed ...
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
+    // ... until the first Save As, with no restart.
+    const QString path = w.dir.filePath("first.tbl");
+    w.dialogs.paths.push_back(path);
+    w.form().action("mnuSA")->trigger();
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith(path));
+
+    // Open, Save, Save As, then the recent files, the data folder and the
+    // backup of the pager, and Exit last.
+    QStringList items;
+    for (QAction* a : file->actions())
+        items << (a->isSeparator() ? "-" : a->menu() ? a->menu()->objectName() : a->objectName());
+    EXPECT_EQ(items, QStringList({"mnuLBFF", "mnuSBTF", "mnuSA", "-", "mnuRecent", "mnuDataFolder",
+                                  "mnuBackupPager", "-", "mnuExit"}));
 }
 
 TEST(WindowSafetyNet, RecentFilesAndADeletedOne) {

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Several programmer boxes at once: the same write on 1, 2 and 4 boxes at the
+// same time, each box simulated behind its own pseudo-terminal and paced at
+// 19200 baud with a fixed erase time. The boxes are served by a child
+// process, so that the CPU time measured is the program's alone.
+//
+// Goals: k boxes at once take at most 1.1 times one box's write (so k boxes
+// program at least 0.9 x k times the pagers per hour of one); the program's
+// CPU stays under 5% of the wall time per running box; the face's thread
+// (the one that paints a window) turns at least every 20 ms meanwhile.
+//
+// Run: build/bench/boxes_bench [erase_ms]
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/loading.h"
+#include "link/boxes.h"
+#include "link/programmer.h"
+#include "link/pty_server.h"
+#include "link/qt_pump.h"
+#include "link/simulated_programmer.h"
+
+namespace {
+
+double cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+/// The child: serves n paced boxes and prints their devices, one a line,
+/// until its standard input closes.
+int serve(int n, int erase_ms) {
+    std::vector<std::unique_ptr<vx::SimulatedProgrammer>> boxes;
+    std::vector<std::unique_ptr<vx::PtyProgrammerServer>> servers;
+    for (int i = 0; i < n; ++i) {
+        boxes.push_back(std::make_unique<vx::SimulatedProgrammer>());
+        boxes.back()->set_paced(true, erase_ms);
+        servers.push_back(std::make_unique<vx::PtyProgrammerServer>(*boxes.back()));
+        if (!servers.back()->start()) return 1;
+        std::printf("%s\n", qPrintable(servers.back()->device_path()));
+    }
+    std::fflush(stdout);
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    for (auto& s : servers) s->stop();
+    return 0;
+}
+
+/// The longest gap between two turns of this thread's event loop.
+class LoopWatch : public QObject {
+public:
+    LoopWatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    double longest_ms() const { return longest_ / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1, longest_ = 0;
+};
+
+struct Run {
+    double wall_ms, cpu_ms, gap_ms;
+    int ok;
+};
+
+Run write_on(int k, int erase_ms) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--serve", QString::number(k), QString::number(erase_ms)});
+    QStringList devices;
+    while (devices.size() < k && child.waitForReadyRead(5000))
+        while (child.canReadLine()) devices << QString::fromLocal8Bit(child.readLine()).trimmed();
+    if (devices.size() < k) {
+        std::fprintf(stderr, "no pseudo-terminals\n");
+        std::exit(1);
+    }
+    vx::LinkOptions options{false, devices, 0};
+    vx::QtPump pump;
+    QTemporaryDir data;
+    vx::Boxes boxes(options, pump, data.path());
+    std::vector<vx::Programmer*> all;
+    for (const QString& d : devices) all.push_back(&boxes.programmer(d));
+    const vx::Document doc = vx::start_document();
+    LoopWatch watch;
+    QElapsedTimer clock;
+    const double cpu_before = cpu_ms();
+    clock.start();
+    const auto ends = vx::run_on(all, [&](vx::Programmer& p) { return p.write({doc, {}, false}); });
+    Run r{double(clock.elapsed()), cpu_ms() - cpu_before, watch.longest_ms(), 0};
+    for (const auto& o : ends) r.ok += o.ok();
+    child.closeWriteChannel();
+    child.waitForFinished(5000);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 3 && QString(argv[1]) == "--serve") return serve(std::atoi(argv[2]), std::atoi(argv[3]));
+    QCoreApplication app(argc, argv);
+    const int erase_ms = argc > 1 ? std::max(0, std::atoi(argv[1])) : 200;
+    std::printf("write on k boxes at once, 19200 baud, erase %d ms\n", erase_ms);
+    std::printf("%5s %10s %8s %12s %14s %10s %6s\n", "boxes", "wall", "ratio", "pagers/hour",
+                "cpu per box", "max gap", "ok");
+    bool met = true;
+    double one = 0;
+    for (int k : {1, 2, 4}) {
+        const Run r = write_on(k, erase_ms);
+        if (k == 1) one = r.wall_ms;
+        const double ratio = r.wall_ms / one;
+        const double per_hour = 3600000.0 * k / r.wall_ms;
+        const double cpu_share = 100.0 * r.cpu_ms / r.wall_ms / k;
+        std::printf("%5d %8.0fms %8.3f %12.0f %13.1f%% %8.1fms %4d/%d\n", k, r.wall_ms, ratio, per_hour,
+                    cpu_share, r.gap_ms, r.ok, k);
+        met = met && ratio <= 1.1 && cpu_share < 5.0 && r.gap_ms <= 20.0 && r.ok == k;
+    }
+    std::printf("goals (ratio <= 1.1, cpu < 5%% per box, gap <= 20 ms): %s\n", met ? "met" : "NOT met");
+    return met ? 0 : 1;
+}
