@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include "link/qt_pump.h"
+#include "ui/context/message_boxes.h"
 #include "ui/window/start_up.h"
 
 namespace {

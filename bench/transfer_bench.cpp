@@ -33,7 +33,7 @@
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
-#include "ui/window/app_state.h"
+#include "ui/context/app_state.h"
 #include "ui/window/form1.h"
 
 namespace {

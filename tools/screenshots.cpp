@@ -33,8 +33,9 @@
 #include "link/simulated_programmer.h"
 #include "ui/window/programmer_panel.h"
 #include "link/qt_pump.h"
-#include "ui/window/app_state.h"
-#include "ui/window/messages.h"
+#include "ui/context/app_state.h"
+#include "ui/context/file_dialogs.h"
+#include "ui/context/message_boxes.h"
 #include "ui/widgets/program_look.h"
 #include "ui/window/start_up.h"
 

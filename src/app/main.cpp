@@ -11,8 +11,9 @@
 #include "cli/terminal.h"
 #include "core/files/data_folder.h"
 #include "link/qt_pump.h"
-#include "ui/window/app_state.h"
-#include "ui/window/messages.h"
+#include "ui/context/app_state.h"
+#include "ui/context/file_dialogs.h"
+#include "ui/context/message_boxes.h"
 #include "ui/widgets/program_look.h"
 #include "ui/window/start_up.h"
 

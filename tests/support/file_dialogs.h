@@ -5,7 +5,7 @@
 #include <QString>
 #include <deque>
 
-#include "ui/window/messages.h"
+#include "ui/context/file_dialogs.h"
 
 namespace vx::test {
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "ui/window/app_state.h"
+#include "ui/context/app_state.h"
 #include "ui/window/form1.h"
 #include "support/file_dialogs.h"
 #include "support/recorders.h"

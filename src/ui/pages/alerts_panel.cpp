@@ -14,7 +14,7 @@
 #include "core/codings/pager_password.h"
 #include "core/codings/relay_time.h"
 #include "link/pump.h"
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "ui/window/form1.h"
 #include "ui/widgets/eb_slider.h"
 

@@ -9,7 +9,7 @@
 #include "ui/pages/entry_boxes_ui.h"
 #include "ui/dialogs/function_bit_dialog.h"
 #include "core/codings/function_bits.h"
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "ui/window/form1.h"
 
 namespace vx {

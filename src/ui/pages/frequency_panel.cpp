@@ -8,7 +8,7 @@
 #include "ui/pages/entry_boxes_ui.h"
 #include "core/codings/frequency.h"
 #include "core/codings/numeric_entry.h"
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "ui/window/form1.h"
 
 namespace vx {

@@ -6,7 +6,7 @@
 #include "core/catalogue/prompt_fields.h"
 #include "core/codings/pager_options.h"
 #include "ui/pages/prompt_field_ui.h"
-#include "ui/window/bound_fields.h"
+#include "ui/pages/bound_fields.h"
 
 namespace vx {
 

@@ -11,7 +11,7 @@
 #include "core/codings/languages.h"
 #include "ui/pages/prompt_field_ui.h"
 #include "core/codings/prompt_text_codec.h"
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "ui/window/form1.h"
 #include "core/catalogue/prompt_fields.h"
 

@@ -12,7 +12,7 @@
 #include "core/codings/serial_out.h"
 #include "core/codings/serial_out_caps.h"
 #include "ui/pages/serial_out_groups_ui.h"
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "ui/window/form1.h"
 
 namespace vx {

@@ -17,7 +17,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "ui/window/binding_window.h"
+#include "ui/pages/binding.h"
 #include "ui/pages/alerts_panel.h"
 #include "ui/pages/capcode_panel.h"
 #include "core/codings/frequency.h"
@@ -30,13 +30,13 @@
 #include "core/image/default_tables.h"
 #include "ui/window/programmer_panel.h"
 #include "link/pump.h"
-#include "ui/window/about_window.h"
-#include "ui/window/control_events.h"
+#include "ui/dialogs/about_window.h"
+#include "ui/widgets/control_events.h"
 #include "ui/pages/page_builder.h"
-#include "ui/window/reading_order.h"
+#include "ui/widgets/reading_order.h"
 #include "ui/window/safety_net.h"
-#include "ui/window/screen_fit.h"
-#include "ui/window/tiled_background.h"
+#include "ui/widgets/screen_fit.h"
+#include "ui/widgets/tiled_background.h"
 
 namespace vx {
 

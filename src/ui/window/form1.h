@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "ui/pages/page_controls.h"
-#include "ui/window/bound_fields.h"
-#include "ui/window/app_state.h"
-#include "ui/window/messages.h"
+#include "ui/pages/bound_fields.h"
+#include "ui/context/app_state.h"
+#include "core/messages.h"
+#include "ui/context/file_dialogs.h"
 
 class QAction;
 class QMenu;

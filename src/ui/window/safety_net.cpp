@@ -17,7 +17,7 @@
 
 #include "core/catalogue/field_diff.h"
 #include "core/files/table_file.h"
-#include "ui/window/changes_window.h"
+#include "ui/dialogs/changes_window.h"
 #include "ui/window/form1.h"
 #include "ui/window/table_files_ui.h"
 

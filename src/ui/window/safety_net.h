@@ -12,7 +12,7 @@
 
 #include "core/files/data_folder.h"
 #include "link/outcome.h"
-#include "ui/window/changes_window.h"
+#include "ui/dialogs/changes_window.h"
 
 class QLabel;
 class QMenu;

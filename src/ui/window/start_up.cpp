@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "core/files/data_folder.h"
-#include "ui/window/about_window.h"
+#include "ui/dialogs/about_window.h"
 #include "ui/window/programmer_panel.h"
 
 namespace vx {

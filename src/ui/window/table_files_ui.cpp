@@ -7,7 +7,7 @@
 #include "ui/pages/frequency_panel.h"
 #include "core/codings/serial_out.h"
 #include "core/files/table_file.h"
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "ui/window/form1.h"
 #include "ui/window/safety_net.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/catalogue/control_tag.h"
 #include "core/image/default_image.h"
-#include "ui/window/bound_fields.h"
+#include "ui/pages/bound_fields.h"
 
 namespace vx {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/window/bound_fields.h"
+#include "ui/pages/bound_fields.h"
 #include "core/catalogue/control_tag.h"
 #include "ui/pages/serial_out_panel.h"
 #include "support/started_window.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 #include "support/started_window.h"
 
 namespace vx::test {

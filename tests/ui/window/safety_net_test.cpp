@@ -25,7 +25,7 @@
 #include "support/form2_driver.h"
 #include "support/started_window.h"
 #include "ui/dialogs/form2_dialog.h"
-#include "ui/window/changes_window.h"
+#include "ui/dialogs/changes_window.h"
 #include "ui/window/programmer_panel.h"
 #include "ui/window/safety_net.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/screen_fit.h"
+#include "ui/widgets/screen_fit.h"
 
 #include <algorithm>
 #include <cmath>

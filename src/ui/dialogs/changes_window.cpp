@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/changes_window.h"
+#include "ui/dialogs/changes_window.h"
 
 #include <QHeaderView>
 #include <QLabel>

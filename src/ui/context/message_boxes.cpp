@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/messages.h"
+#include "ui/context/message_boxes.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace vx {
@@ -41,20 +40,6 @@ bool MessageBoxes::ask_yes_no(const QString& text, MsgIcon icon) {
     keep_ownerless_on_top(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
-}
-
-// The filter is given in the "description|pattern" form; Qt wants
-// "description".
-static QString qt_filter(const QString& filter) { return filter.section('|', 0, 0); }
-
-QString QtFileDialogs::open_file(const QString& folder, const QString& filter,
-                                const QString& title) {
-    return QFileDialog::getOpenFileName(owner(), title, folder, qt_filter(filter));
-}
-
-QString QtFileDialogs::save_file(const QString& folder, const QString& filter) {
-    return QFileDialog::getSaveFileName(owner(), "Save As", folder, qt_filter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
 }
 
 }  // namespace vx

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/control_events.h"
+#include "ui/widgets/control_events.h"
 
 #include <QFocusEvent>
 #include <QObject>

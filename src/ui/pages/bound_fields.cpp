@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/bound_fields.h"
+#include "ui/pages/bound_fields.h"
 
 #include <stdexcept>
 

@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's message boxes and file dialogs; tests put recorders in their
-// place.
+// The window's open and save dialogs for table files; tests put scripted
+// stand-ins in their place.
 
 #include <QString>
 
-#include "core/messages.h"
-
-class QWidget;
-
 namespace vx {
-
-/// The program's message boxes.
-class MessageBoxes : public Messages {
-public:
-    void show(const QString& text, MsgIcon icon) override;
-    bool ask_yes_no(const QString& text, MsgIcon icon) override;
-};
 
 /// Open and save dialogs for table files; an empty result means cancelled.
 class FileDialogs {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/binding_window.h"
+#include "ui/pages/binding.h"
 
 #include <QScopedValueRollback>
 #include "core/codings/frequency.h"
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/window/bound_fields.h"
+#include "ui/pages/bound_fields.h"
 #include "core/catalogue/control_tag.h"
 #include "ui/pages/alerts_panel.h"
 #include "ui/pages/capcode_panel.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/reading_order.h"
+#include "ui/widgets/reading_order.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/about_window.h"
+#include "ui/dialogs/about_window.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window/tiled_background.h"
+#include "ui/widgets/tiled_background.h"
 
 #include <QPainter>
 
