@@ -26,7 +26,10 @@ public:
     ~StartedWindow();
 
     Form1& form() { return *form_; }
-    ConfigImage& image() { return state.doc.image; }
+    /// The image, for a test to set bytes up in as a file or a pager could
+    /// have left them. Such bytes are not told to the window's views; the
+    /// window's own stores always are.
+    ConfigImage& image() { return const_cast<ConfigImage&>(state.doc.image()); }
     template <class T>
     T* ctl(const QString& name) {
         return form_->ctl<T>(name);

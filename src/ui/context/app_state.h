@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/document.h"
+#include "core/live_document.h"
 #include "link/link_state.h"
 #include "link/outcome.h"
 
@@ -31,10 +31,16 @@ private:
 };
 
 struct AppState {
+    AppState() = default;
+    /// The state of a run: how the program was started, and the user's data
+    /// folder.
+    AppState(LinkOptions options, QString data_folder)
+        : data_path(std::move(data_folder)), link_options(std::move(options)) {}
+
     /// The image with its frequency range, channel choice and synthesiser
     /// mode. The window starts in channel mode: the factory image's first
     /// range is laid in before the program switches to bandwidth mode.
-    Document doc{{}, -1, ChannelChoice::FiveKHz, BandMode::Channel};
+    LiveDocument doc{Document{{}, -1, ChannelChoice::FiveKHz, BandMode::Channel}};
 
     /// The last Pager command (nothing before the first).
     std::optional<TransferKind> transfer_kind;

@@ -59,18 +59,18 @@ void Form6::build() {
 }
 
 void Form6::connect_handlers() {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     connect(findChild<QComboBox*>("cboPersonal"), &QComboBox::currentIndexChanged, this,
-            [this, &image](int index) {
+            [this, &doc](int index) {
                 if (index < 0) return;
-                image[personal_alert_address] = personal_alerts.at(index).byte;
+                doc.store(personal_alert_address, personal_alerts.at(index).byte);
                 alerts_.read_Alert();
             });
     for (int i = 0; i < mail_drops; ++i)
         connect(findChild<QComboBox*>(indexed("cboMailAler", i)), &QComboBox::currentIndexChanged,
-                this, [this, &image, i](int index) {
+                this, [this, &doc, i](int index) {
                     if (index < 0) return;
-                    apply_mail_alert(image, i + 1, index);
+                    doc.change([&](ConfigImage& image) { apply_mail_alert(image, i + 1, index); });
                     alerts_.read_Alert();
                 });
 }

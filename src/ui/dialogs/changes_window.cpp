@@ -9,8 +9,6 @@
 namespace vx {
 
 namespace {
-/// How often the list looks at the image while it is shown.
-constexpr int follow_ms = 300;
 
 /// What a write sets on every pager by itself: no setting the user changed.
 bool write_mark_or_trailer(const Field& f) {
@@ -75,8 +73,8 @@ QString page_caption(const Field& f) {
     return caption;
 }
 
-ChangesWindow::ChangesWindow(QWidget* parent, std::function<const ConfigImage&()> current)
-    : QDialog(parent, Qt::Window), current_(std::move(current)) {
+ChangesWindow::ChangesWindow(QWidget* parent, const LiveDocument& doc)
+    : QDialog(parent, Qt::Window), doc_(doc) {
     setObjectName("frmChanges");
     setWindowTitle("Changes");
     resize(720, 460);
@@ -100,8 +98,11 @@ ChangesWindow::ChangesWindow(QWidget* parent, std::function<const ConfigImage&()
     layout->addWidget(lblAdaptedHeading_);
     layout->addWidget(tblAdapted_, 3);
     clear_adapted();
-    follow_.setInterval(follow_ms);
-    connect(&follow_, &QTimer::timeout, this, [this] { refresh(); });
+    // The list follows the image while it is shown; a hidden list is made
+    // again when it shows.
+    connect(&doc_, &LiveDocument::bytes_changed, this, [this] {
+        if (isVisible()) refresh();
+    });
 }
 
 void ChangesWindow::compare_with(const ConfigImage& reference, const QString& what,
@@ -131,7 +132,7 @@ void ChangesWindow::clear_adapted() {
 }
 
 void ChangesWindow::refresh() {
-    const ConfigImage& image = current_();
+    const ConfigImage& image = doc_.image();
     if (!stale_ && image == shown_) return;
     stale_ = false;
     shown_ = image;
@@ -148,12 +149,6 @@ QStringList ChangesWindow::adapted_rows() const { return rows_of(tblAdapted_); }
 void ChangesWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     refresh();
-    follow_.start();
-}
-
-void ChangesWindow::hideEvent(QHideEvent* e) {
-    follow_.stop();
-    QDialog::hideEvent(e);
 }
 
 }  // namespace vx

@@ -2,8 +2,8 @@
 #pragma once
 // frmChanges, "Changes": the settings that differ between the image and a
 // reference, by name and by the caption the page shows them under, with
-// both values in the words a person reads. It follows the image live while
-// it is shown. The reference is the image as last opened, saved, read or
+// both values in the words a person reads. It follows the document's
+// changes while it is shown. The reference is the image as last opened, saved, read or
 // written, or a table file chosen with "Compare With File...", or after a
 // "Verify Error" the pager's bank; the heading says which.
 //
@@ -13,11 +13,10 @@
 // the user's doing.
 
 #include <QDialog>
-#include <QTimer>
-#include <functional>
 
 #include "core/catalogue/field_diff.h"
 #include "core/image/config_image.h"
+#include "core/live_document.h"
 
 class QLabel;
 class QTableWidget;
@@ -27,8 +26,8 @@ namespace vx {
 class ChangesWindow : public QDialog {
     Q_OBJECT
 public:
-    /// current gives the image as it stands now.
-    ChangesWindow(QWidget* parent, std::function<const ConfigImage&()> current);
+    /// doc is the document whose image it compares, as it stands now.
+    ChangesWindow(QWidget* parent, const LiveDocument& doc);
 
     /// Compares with a reference; what names it ("The table file ...");
     /// the heading compares it with the image now. before and now name the
@@ -44,7 +43,7 @@ public:
                      const QString& heading);
     void clear_adapted();
 
-    /// The image may have changed: the list follows it.
+    /// Makes the list again if the image changed since it was made.
     void refresh();
 
     /// The settings listed: name, before, now (for tests and the log).
@@ -54,10 +53,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
-    std::function<const ConfigImage&()> current_;
+    const LiveDocument& doc_;
     ConfigImage reference_;
     ConfigImage shown_;  // the image the list was made from
     bool stale_ = true;
@@ -66,7 +64,6 @@ private:
     QLabel* lblNoChanges_;
     QLabel* lblAdaptedHeading_;
     QTableWidget* tblAdapted_;
-    QTimer follow_;
 };
 
 /// The caption a page shows a setting under ("Cap #1"), or "" for a setting

@@ -82,6 +82,7 @@ void Form3::Command2_click() {
     }
     connected_ = false;
     form_.state().link.com_port = cboCOM_->currentData().toString();
+    form_.safety_net().update_status();  // the status bar names the port
     Programmer& box = programmer_.box();
     // A port that does not open makes every attempt fail; the technician
     // sees why at once instead of only after the last attempt.

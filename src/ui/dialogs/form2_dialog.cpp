@@ -233,7 +233,8 @@ void Form2::cmdWrite_click() {
     const Outcome o = run([&w](Programmer& p) {
         return p.write({w.document(), w.table_file(), w.backup_pager_before_write()});
     });
-    const QStringList refused = batch_->after_write(o, w.document());
+    QStringList refused;
+    w.change_document([&](Document& doc) { refused = batch_->after_write(o, doc); });
     show_batch();
     for (const QString& text : refused) messages_.show(text, MsgIcon::Warning);
     if (!batch_->rejected()) w.show_capcodes();

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
 
 #include "core/messages.h"
 #include "link/outcome.h"
@@ -35,7 +36,10 @@ public:
     /// "1st/2nd Capcode Auto Increase" (index 0/1) ticked.
     virtual bool auto_increase(int index) const = 0;
     /// The document the window shows, as the user typed it.
-    virtual Document& document() = 0;
+    virtual const Document& document() const = 0;
+    /// Changes the document (the repeated write raises its capcodes), so
+    /// that the window hears of it.
+    virtual void change_document(const std::function<void(Document&)>& change) = 0;
     /// Whether the last identity check refused the pager.
     virtual bool pager_rejected() const = 0;
     /// The capcode boxes show the document's capcodes again.

@@ -94,31 +94,33 @@ void Form5::build() {
 }
 
 void Form5::connect_handlers() {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     for (int f = 0; f < function_bits; ++f) {
         auto* display = findChild<QComboBox*>(indexed("cboDisp", f));
-        connect(display, &QComboBox::currentIndexChanged, this, [this, &image, f](int index) {
+        connect(display, &QComboBox::currentIndexChanged, this, [this, &doc, f](int index) {
             if (loading_dialog_ || index < 0) return;
-            image[display_address(slot_, f)] = static_cast<uint8_t>(index);
+            doc.store(display_address(slot_, f), static_cast<uint8_t>(index));
             capcodes_.read_Disp();
         });
         auto* type = findChild<QComboBox*>(indexed("cboType", f));
-        connect(type, &QComboBox::currentIndexChanged, this, [this, &image, f](int index) {
+        connect(type, &QComboBox::currentIndexChanged, this, [this, &doc, f](int index) {
             if (loading_dialog_ || index < 0) return;
-            image[type_address(slot_, f)] = type_byte_for_index(index);
+            doc.store(type_address(slot_, f), type_byte_for_index(index));
             capcodes_.read_Type();
         });
         // The boxes have no loading guard: a box ticked while the dialog
         // loads writes its bit back unchanged.
         auto* priority = findChild<QCheckBox*>(indexed("chkPri", f));
-        connect(priority, &QCheckBox::toggled, this, [this, &image, f](bool on) {
-            set_bit(image, priority_place(slot_, f), on);
+        connect(priority, &QCheckBox::toggled, this, [this, &doc, f](bool on) {
+            doc.change([&](ConfigImage& image) { set_bit(image, priority_place(slot_, f), on); });
             capcodes_.read_Pri();
         });
         auto* relay = findChild<QCheckBox*>(indexed("chkRly", f));
-        connect(relay, &QCheckBox::toggled, this, [this, &image, f](bool on) {
-            set_bit(image, relay_place(slot_, f), on);
-            update_relay_summary(image);
+        connect(relay, &QCheckBox::toggled, this, [this, &doc, f](bool on) {
+            doc.change([&](ConfigImage& image) {
+                set_bit(image, relay_place(slot_, f), on);
+                update_relay_summary(image);
+            });
             capcodes_.read_Rly();
         });
     }

@@ -56,16 +56,16 @@ void AlertsPanel::connect_battery() {
         connect(c_.cboBatLev[size_t(i)], &QComboBox::currentIndexChanged,
                 this, [this, i](int index) {
                     if (index < 0) return;
-                    ConfigImage& image = form_.image();
-                    image[battery_level_address + i] = battery_level_codes.at(index);
+                    LiveDocument& doc = form_.document();
+                    doc.store(battery_level_address + i, battery_level_codes.at(index));
                     // The level stays stored: the user may be on the way
                     // to setting the others.
-                    if (!battery_levels_in_order(image))
+                    if (!battery_levels_in_order(doc.image()))
                         form_.messages().show(msg_battery_order, MsgIcon::Error);
                 });
     }
     connect(c_.chkRchrg, &QCheckBox::toggled, this, [this](bool on) {
-        store_rechargeable(form_.image(), on);
+        form_.document().change([on](ConfigImage& image) { store_rechargeable(image, on); });
         enable_battery_levels(on);
     });
 }
@@ -89,7 +89,7 @@ void AlertsPanel::connect_contrast() {
     EBSlider* slider = c_.Slider1;
     connect(slider, &EBSlider::Changed, this, [this, slider] {
         const int v = slider->Value();
-        form_.image()[contrast_address] = static_cast<uint8_t>(v);
+        form_.document().store(contrast_address, static_cast<uint8_t>(v));
         // The word "Screen" previews the contrast: darker for a higher value.
         show_contrast_grey(contrast_grey(v));
         c_.lblValue->setText(QString::number(v));
@@ -117,7 +117,8 @@ void AlertsPanel::connect_relay_time() {
         // editing it keeps the stored count (12 steps show as 0008 but 8
         // seconds would store 11).
         if (!box->isModified()) return;
-        store_relay_count(form_.image(), static_cast<uint16_t>(check.value));
+        const auto count = static_cast<uint16_t>(check.value);
+        form_.document().change([count](ConfigImage& image) { store_relay_count(image, count); });
         read_RlyTM();
     });
 }
@@ -143,7 +144,8 @@ void AlertsPanel::connect_password() {
         if (check.is_empty()) return;
         if (check.is_refused()) return refuse(box, check.message, &AlertsPanel::read_pass);
         // Stored at every key: the image always holds what has been typed.
-        store_password(form_.image(), check.value);
+        const int digits = check.value;
+        form_.document().change([digits](ConfigImage& image) { store_password(image, digits); });
     });
     events::on_lost_focus(box, [this] { read_pass(); });
 }
@@ -158,15 +160,19 @@ void AlertsPanel::read_pass() {
 void AlertsPanel::connect_lists() {
     connect(c_.cboSLC, &QComboBox::currentIndexChanged, this,
             [this](int index) {
-                if (index >= 0) apply_sequential_lockout(form_.image(), index);
+                if (index >= 0)
+                    form_.document().change(
+                        [index](ConfigImage& image) { apply_sequential_lockout(image, index); });
             });
     connect(c_.cboORC, &QComboBox::currentIndexChanged, this,
             [this](int index) {
-                if (index >= 0) apply_out_of_service(form_.image(), index);
+                if (index >= 0)
+                    form_.document().change(
+                        [index](ConfigImage& image) { apply_out_of_service(image, index); });
             });
     connect(c_.cboTone, &QComboBox::currentIndexChanged, this,
             [this](int index) {
-                if (index >= 0) form_.image()[tone_address] = tone_codes.at(index);
+                if (index >= 0) form_.document().store(tone_address, tone_codes.at(index));
             });
 }
 
@@ -188,7 +194,7 @@ void AlertsPanel::menu_clicked() {
     std::array<bool, menu_items> off{};
     for (int k = 0; k < menu_items; ++k)
         off[size_t(k)] = c_.chkMenu[size_t(k)]->isChecked();
-    pack_menu_items(form_.image(), off);
+    form_.document().change([&off](ConfigImage& image) { pack_menu_items(image, off); });
     // The tone list is offered only while "Set Alert Off" is ticked;
     // otherwise the pager goes back to the first tone.
     const bool alert_off = off[6];
@@ -199,7 +205,7 @@ void AlertsPanel::menu_clicked() {
     // code no entry carries (then selecting it would store nothing).
     QComboBox* tone = c_.cboTone;
     if (tone->currentIndex() == 0)
-        form_.image()[tone_address] = tone_codes[0];
+        form_.document().store(tone_address, tone_codes[0]);
     else
         tone->setCurrentIndex(0);
 }

@@ -56,14 +56,15 @@ Binding::Binding(Form1& form, const PageControls& controls, Editors editors)
 
 void Binding::on_check_changed(QCheckBox* box) {
     const ControlTag t = tag_of(box);
-    form_.image().set_bits(t.address, t.bit, check_value_to_store(t, box->isChecked()), t.width);
+    form_.document().set_bits(t.address, t.bit, check_value_to_store(t, box->isChecked()), t.width);
     const int index = index_in_name(box->objectName());
     if (index == 17) {
         // Push Key Lamp: the RD key switches only mean something with the
         // lamp on; the pager also takes its lamp state from the first
         // character of the CHIRP OFF record.
         show_rd_key_switches(box->isChecked());
-        store_lamp_marker(form_.image(), box->isChecked());
+        const bool lamp = box->isChecked();
+        form_.document().change([lamp](ConfigImage& image) { store_lamp_marker(image, lamp); });
     } else if (index == 107) {
         editors_.serial_out.apply_output_enables(box->isChecked());
     }
@@ -78,15 +79,16 @@ void Binding::on_list_changed(QComboBox* list, int selection) {
     if (selection < 0) return;  // no selection: nothing to store
     const ControlTag t = tag_of(list);
     if (t.kind != TagKind::Cbo && t.kind != TagKind::CboBaud) return;
-    ConfigImage& image = form_.image();
-    image.set_bits(t.address, t.bit, static_cast<uint8_t>(selection), t.width);
-    if (t.kind == TagKind::CboBaud && selection < 3) apply_pocsag_baud_bytes(image, selection);
+    form_.document().change([&](ConfigImage& image) {
+        image.set_bits(t.address, t.bit, static_cast<uint8_t>(selection), t.width);
+        if (t.kind == TagKind::CboBaud && selection < 3) apply_pocsag_baud_bytes(image, selection);
+    });
     if (list == c_.alerts.cboCtl3) c_.alerts.chkCtl20->setVisible(selection != 0);
 }
 
 void Binding::on_source_changed(QCheckBox* box) {
     const ControlTag t = tag_of(box);
-    form_.image().set_bits(t.address, t.bit, box->isChecked() ? 1 : 0, t.width);
+    form_.document().set_bits(t.address, t.bit, box->isChecked() ? 1 : 0, t.width);
     const int index = index_in_name(box->objectName());
     c_.prompts.txtPrompt.at(size_t(index))->setEnabled(box->isChecked());
 }
@@ -111,7 +113,9 @@ void Binding::connect_generic_handlers() {
 void Binding::init_ctl() {
     AppState& s = form_.state();
     const QScopedValueRollback<bool> refreshing(s.refreshing_controls, true);
-    ConfigImage& image = s.doc.image;
+    // What the controls store while they follow the image is told once.
+    const auto told_once = s.doc.batch();
+    const ConfigImage& image = s.doc.image();
     const AlertsControls& a = c_.alerts;
 
     step("capcodes", [&] { editors_.capcodes.read_capcode(); });
@@ -204,7 +208,7 @@ void Binding::init_ctl() {
     step("read_RlyTM", [&] { editors_.alerts.read_RlyTM(); });
 
     editors_.serial_out.set_remembered_line_length(line_length_to_offer(image));
-    apply_serial_output_defaults(image);
+    s.doc.change([](ConfigImage& image) { apply_serial_output_defaults(image); });
     step("read_SerialOut", [&] { editors_.serial_out.read_SerialOut(); });
     step("serial output enables", [&] { editors_.serial_out.show_output_enables(); });
 

@@ -71,7 +71,8 @@ void CapcodePanel::entry_key_up(int slot) {
         return;
     }
     // Stored at every key, so the image follows the digits as they are typed.
-    store_capcode(form_.image(), slot, static_cast<uint32_t>(check.value));
+    const auto value = static_cast<uint32_t>(check.value);
+    form_.document().change([slot, value](ConfigImage& image) { store_capcode(image, slot, value); });
 }
 
 void CapcodePanel::set_capcode(int index) {

@@ -40,13 +40,13 @@ FrequencyPanel::FrequencyPanel(Form1& form, const FrequencyControls& controls)
 
 void FrequencyPanel::on_range_chosen(int index) {
     AppState& s = form_.state();
-    s.doc.range = index;
+    s.doc.set_range(index);
     if (s.loading_controls) {
         s.loading_controls = false;
         return;
     }
     if (index < 0) return;
-    if (s.doc.mode == BandMode::Channel) {
+    if (s.doc.mode() == BandMode::Channel) {
         c_.cboChannel->setVisible(index == 0);
         if (index == 0) {
             FlagScope quiet(s.loading_controls);
@@ -55,12 +55,12 @@ void FrequencyPanel::on_range_chosen(int index) {
     }
     // The range's factory registers; the frequency is not checked again
     // until the next entry.
-    apply_range_defaults(form_.image(), index);
+    form_.document().change([index](ConfigImage& image) { apply_range_defaults(image, index); });
     form_.init_ctl();
 }
 
 void FrequencyPanel::on_channel_chosen(int index) {
-    form_.state().doc.channel = channel_choice_from_index(index);
+    form_.document().set_channel(channel_choice_from_index(index));
     if (form_.state().loading_controls) return;
     c_.txtFreq->setText("1530000");
     check_entry();
@@ -77,13 +77,14 @@ void FrequencyPanel::on_key_up() {
 
 void FrequencyPanel::check_entry() {
     AppState& s = form_.state();
-    if (s.doc.range < 0) return;  // no range chosen yet: nothing to check against
+    if (s.doc.range() < 0) return;  // no range chosen yet: nothing to check against
     QLineEdit* box = c_.txtFreq;
     const std::string text = box->text().toStdString();
     read_BaseFreq();
-    const FrequencyEntry entry{text, s.doc.range, s.doc.mode == BandMode::Bandwidth,
-                               s.doc.channel};
-    const EntryResult result = apply_frequency_entry(form_.image(), entry);
+    const FrequencyEntry entry{text, s.doc.range(), s.doc.mode() == BandMode::Bandwidth,
+                               s.doc.channel()};
+    const EntryResult result =
+        form_.document().change([&](ConfigImage& image) { return apply_frequency_entry(image, entry); });
     switch (result.verdict) {
         case EntryVerdict::Empty:
             s.entry_rejected = false;
@@ -133,7 +134,7 @@ void FrequencyPanel::read_pll() {
 
     // The channel list belongs to channel mode on the lowest range; a loaded
     // image tells which of its entries made the stored spacing.
-    const bool channel_list = s.doc.mode == BandMode::Channel && s.doc.range == 0;
+    const bool channel_list = s.doc.mode() == BandMode::Channel && s.doc.range() == 0;
     {
         FlagScope quiet(s.loading_controls);
         if (channel_list && s.loading_image)
@@ -151,10 +152,11 @@ void FrequencyPanel::ResetFreq() {
 }
 
 void FrequencyPanel::apply_bandwidth_mode(BandMode mode) {
-    form_.state().doc.mode = mode;
+    form_.document().set_mode(mode);
     for (QWidget* w : c_.bandwidth_only) w->setVisible(mode == BandMode::Bandwidth);
     // Loading a table records nothing of the mode in 0xD8B bit 1.
-    apply_mode_bytes(form_.image(), mode == BandMode::Bandwidth, false);
+    form_.document().change(
+        [mode](ConfigImage& image) { apply_mode_bytes(image, mode == BandMode::Bandwidth, false); });
     select_wide_band(mode);
 }
 

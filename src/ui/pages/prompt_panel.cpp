@@ -132,8 +132,11 @@ void PromptPanel::lost_focus(int index) {
 
 void PromptPanel::store_field(int index) {
     QLineEdit* f = field(index);
-    const StoreResult r = store_prompt_text(form_.image(), record_address(index),
-                                            text_to_pc_bytes(f->text()), index == 0);
+    const int address = record_address(index);
+    const std::string text = text_to_pc_bytes(f->text());
+    const StoreResult r = form_.document().change([&](ConfigImage& image) {
+        return store_prompt_text(image, address, text, index == 0);
+    });
     if (r == StoreResult::TooLong) {
         form_.messages().show(prompt_too_long_message, MsgIcon::None);
         // The field keeps the user for the correction, which it must store
@@ -163,7 +166,9 @@ void PromptPanel::align(int button_index, Align how) {
 
 void PromptPanel::load_default() {
     const int language = std::max(0, c_.cboLng->currentIndex());
-    load_default_record(form_.image(), record_address(current_prompt_), language);
+    const int address = record_address(current_prompt_);
+    form_.document().change(
+        [&](ConfigImage& image) { load_default_record(image, address, language); });
     read_prompt();
     field(current_prompt_)->setFocus(Qt::OtherFocusReason);
 }
@@ -176,14 +181,14 @@ void PromptPanel::language_changed(int list_index) {
         return;
     }
     if (list_index < 0) return;
-    select_language(form_.image(), list_index);
+    form_.document().change([list_index](ConfigImage& image) { select_language(image, list_index); });
     Set_PromptEd_Width();
     read_prompt();
 }
 
 void PromptPanel::logo_font_changed(int list_index) {
     if (list_index < 0) return;
-    apply_logo_font(form_.image(), list_index);
+    form_.document().change([list_index](ConfigImage& image) { apply_logo_font(image, list_index); });
     // Only the large English font is bold, and it fits fewer characters.
     const bool large = list_index == 0;
     size_prompt_field(field(0), large, large ? large_limit : small_limit,
@@ -192,7 +197,8 @@ void PromptPanel::logo_font_changed(int list_index) {
 
 void PromptPanel::source_order_changed(int list_index) {
     if (list_index < 0) return;
-    apply_source_prompt_index(form_.image(), list_index);
+    form_.document().change(
+        [list_index](ConfigImage& image) { apply_source_prompt_index(image, list_index); });
     read_SourcePrompt();
 }
 

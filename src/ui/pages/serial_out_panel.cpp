@@ -49,36 +49,39 @@ SerialOutPanel::SerialOutPanel(Form1& form, const SerialOutControls& controls)
 // Line settings of the pager's serial port -----------------------------------
 
 void SerialOutPanel::connect_line_lists() {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     on_selection(this, c_.cboBaudRate,
-                 [&image](int i) { image[baud_code_address] = baud_codes.at(i); });
-    on_selection(this, c_.cboParity, [&image](int i) { apply_parity(image, i); });
-    on_selection(this, c_.cboDataBits, [&image](int i) { apply_data_bits(image, i); });
-    on_selection(this, c_.cboStopBits, [&image](int i) { apply_stop_bits(image, i); });
+                 [&doc](int i) { doc.store(baud_code_address, baud_codes.at(i)); });
+    on_selection(this, c_.cboParity,
+                 [&doc](int i) { doc.change([i](ConfigImage& image) { apply_parity(image, i); }); });
+    on_selection(this, c_.cboDataBits,
+                 [&doc](int i) { doc.change([i](ConfigImage& image) { apply_data_bits(image, i); }); });
+    on_selection(this, c_.cboStopBits,
+                 [&doc](int i) { doc.change([i](ConfigImage& image) { apply_stop_bits(image, i); }); });
 }
 
 // What the pager sends before the message, and RTS ----------------------------
 
 void SerialOutPanel::connect_options() {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     QCheckBox* date = c_.chkDateOut;
     QComboBox* order = c_.cboOptDate;
     on_tick(this, c_.chkRTS,
-            [&image](bool on) { image.set_bits(serial_flags_address, 6, on ? 0 : 1, 1); });
-    on_tick(this, c_.chkTMBFMsg, [&image, date, order](bool on) {
-        image.set_bits(serial_flags_address, 5, on ? 0 : 1, 1);
+            [&doc](bool on) { doc.set_bits(serial_flags_address, 6, on ? 0 : 1, 1); });
+    on_tick(this, c_.chkTMBFMsg, [&doc, date, order](bool on) {
+        doc.set_bits(serial_flags_address, 5, on ? 0 : 1, 1);
         date->setEnabled(on);
         order->setEnabled(on && date->isChecked());
     });
-    on_tick(this, c_.chkDateOut, [&image, order](bool on) {
-        image.set_bits(serial_flags_address, 4, on ? 1 : 0, 1);
+    on_tick(this, c_.chkDateOut, [&doc, order](bool on) {
+        doc.set_bits(serial_flags_address, 4, on ? 1 : 0, 1);
         order->setEnabled(on);
     });
     // The date order is the pager's own date display order as well: both
     // lists show the one bit.
     QComboBox* display_order = c_.cboCtl6;
-    on_selection(this, c_.cboOptDate, [&image, display_order](int i) {
-        date_order_field.set(image, static_cast<uint8_t>(i));
+    on_selection(this, c_.cboOptDate, [&doc, display_order](int i) {
+        doc.change([i](ConfigImage& image) { date_order_field.set(image, static_cast<uint8_t>(i)); });
         display_order->setCurrentIndex(i);
     });
     on_selection(this, c_.cboCtl6, [order](int i) { order->setCurrentIndex(i); });
@@ -106,21 +109,21 @@ void SerialOutPanel::connect_end_code() {
         }
         const auto code = static_cast<uint8_t>(check.value);
         box->setText(QString::fromStdString(hex_byte_text(code)));
-        form_.image()[end_code_address] = code;
+        form_.document().store(end_code_address, code);
     });
 }
 
 void SerialOutPanel::end_code_ticked(bool on) {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     QLineEdit* box = c_.txtSOutEnd;
     if (on) {
         // The code in the box, unless it says "none"; else the last one.
         const auto v = parse_hex(box->text().toStdString());
         if (v && *v < no_end_code) remembered_end_code_ = static_cast<int>(*v);
-        image[end_code_address] = static_cast<uint8_t>(remembered_end_code_);
-        box->setText(QString::fromStdString(hex_byte_text(image[end_code_address])));
+        doc.store(end_code_address, static_cast<uint8_t>(remembered_end_code_));
+        box->setText(QString::fromStdString(hex_byte_text(doc.image()[end_code_address])));
     } else {
-        image[end_code_address] = no_end_code;
+        doc.store(end_code_address, no_end_code);
     }
     box->setEnabled(on);
     show_end_code_box(on);
@@ -147,17 +150,17 @@ void SerialOutPanel::connect_line_length() {
         if (check.is_refused()) refuse(check.message);
     });
     events::on_lost_focus(box, [this, box, refuse] {
-        ConfigImage& image = form_.image();
+        LiveDocument& doc = form_.document();
         const EntryCheck check = check_line_length_entry(box->text().toStdString());
         if (check.is_refused()) return refuse(check.message);
         // An empty box has no length to store: it shows the stored one again.
-        if (check.is_accepted()) image[line_length_address] = static_cast<uint8_t>(check.value);
-        box->setText(QString::number(image[line_length_address]));
+        if (check.is_accepted()) doc.store(line_length_address, static_cast<uint8_t>(check.value));
+        box->setText(QString::number(doc.image()[line_length_address]));
     });
 }
 
 void SerialOutPanel::line_length_ticked(bool on) {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     QLineEdit* box = c_.txtAutoLFeed;
     if (on) {
         const auto number = parse_number(box->text().toStdString());
@@ -166,9 +169,9 @@ void SerialOutPanel::line_length_ticked(bool on) {
             remembered_line_length_ = *length;
         else
             box->setText(QString::number(remembered_line_length_));
-        image[line_length_address] = static_cast<uint8_t>(remembered_line_length_);
+        doc.store(line_length_address, static_cast<uint8_t>(remembered_line_length_));
     } else {
-        image[line_length_address] = 0;
+        doc.store(line_length_address, 0);
     }
     box->setVisible(on);
     box->setEnabled(on);
@@ -214,31 +217,32 @@ void SerialOutPanel::cap_ticked(int block, bool on) {
     if (on)
         Restore_CapTbl(block);
     else
-        form_.image()[cap_length_address(block)] = 0;  // the bytes stay for a later tick
+        form_.document().store(cap_length_address(block), 0);  // the bytes stay for a later tick
 }
 
 void SerialOutPanel::Save_CapTbl(int block) {
     const auto bytes = cap_bytes(c_.MEdtHC[size_t(block)]->text().toStdString());
     if (!bytes) return;
-    store_cap_bytes(form_.image(), block, *bytes);
+    form_.document().change([&](ConfigImage& image) { store_cap_bytes(image, block, *bytes); });
     remembered_cap_length_[block] = static_cast<int>(bytes->size());
 }
 
 void SerialOutPanel::Restore_CapTbl(int block) {
-    ConfigImage& image = form_.image();
-    int n = image[cap_length_address(block)];
+    LiveDocument& doc = form_.document();
+    int n = doc.image()[cap_length_address(block)];
     if (n == 0 && remembered_cap_length_[block] != 0) {
         n = remembered_cap_length_[block];
-        image[cap_length_address(block)] = static_cast<uint8_t>(n);
+        doc.store(cap_length_address(block), static_cast<uint8_t>(n));
     }
     if (n == 0) return;
-    fill_groups(c_.MEdtHC[size_t(block)], cap_text(image, block, n));
+    fill_groups(c_.MEdtHC[size_t(block)], cap_text(doc.image(), block, n));
 }
 
 // Loading ---------------------------------------------------------------------
 
 void SerialOutPanel::read_SerialOut() {
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
+    const ConfigImage& image = doc.image();
     if (auto i = baud_index(image[baud_code_address])) c_.cboBaudRate->setCurrentIndex(*i);
     c_.cboParity->setCurrentIndex(parity_index(image[line_format_address]));
     c_.cboDataBits->setCurrentIndex(data_bits_index(image[line_format_address]));
@@ -272,7 +276,7 @@ void SerialOutPanel::read_SerialOut() {
         } else {
             remembered_cap_length_[b] = 0;
             c_.chkCap[size_t(b)]->setChecked(false);
-            image[cap_length_address(b)] = 0;
+            doc.store(cap_length_address(b), 0);
             // A box left from an earlier image would show bytes not sent.
             fill_groups(c_.MEdtHC[size_t(b)], {});
         }

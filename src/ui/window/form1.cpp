@@ -286,6 +286,7 @@ void Form1::set_write_mode(bool write) {
     if (!write) {
         serial_out_->apply_output_enables(page_controls_.serial_out.chkCtl107->isChecked());
     }
+    if (net_) net_->update_status();  // the status bar names the mode
 }
 
 void Form1::keep_write_mode_lock() {
@@ -320,7 +321,7 @@ void Form1::run_pager_command(TransferKind kind) {
         if (kind == TransferKind::Write) {
             // The pager's firmware chose the synthesiser mode, and the write
             // may have raised capcodes.
-            frequency_->show_mode(state_.doc.mode);
+            frequency_->show_mode(state_.doc.mode());
             init_ctl();
         }
     });
@@ -329,23 +330,25 @@ void Form1::run_pager_command(TransferKind kind) {
 void Form1::init_ctl() { binding_->init_ctl(); }
 
 void Form1::show_start_state_quietly() {
-    const ConfigImage shown = image();
-    image() = start_image_;
+    LiveDocument& doc = state_.doc;
+    const auto step = doc.batch();  // the image ends as it started: nothing to tell
+    const ConfigImage shown = doc.image();
+    doc.set_image(start_image_);
     {
         std::vector<QSignalBlocker> quiet;
         quiet.reserve(control_order_.size());
         for (QWidget* w : control_order_) quiet.emplace_back(w);
         init_ctl();
     }
-    image() = shown;
+    doc.set_image(shown);
 }
 
 void Form1::build_default_image() {
-    image() = build_default_image_bytes();
+    state_.doc.set_image(build_default_image_bytes());
     setWindowTitle(QString("Tern Harbor ") + QString::fromLatin1(version_stamp.data(), int(version_stamp.size())));
     lbl_msg_->setVisible(false);
     page_controls_.frequency.cboDft->setCurrentIndex(0);
-    state_.doc.mode = BandMode::Bandwidth;
+    state_.doc.set_mode(BandMode::Bandwidth);
 }
 
 void Form1::fit_to_screen() {
@@ -393,7 +396,7 @@ void Form1::load() {
     }
     // A refused default.tbl leaves the factory image, shown like one.
     if (!loaded) page_controls_.frequency.cboDft->setCurrentIndex(start_range);
-    write_version_stamp(image());
+    state_.doc.change([](ConfigImage& image) { write_version_stamp(image); });
     net_->prune();
     net_->mark_reference(loaded ? SafetyNet::ImageFrom::File : SafetyNet::ImageFrom::StartUp);
 }

@@ -50,7 +50,9 @@ public:
     ~Form1() override;
 
     AppState& state() { return state_; }
-    ConfigImage& image() { return state_.doc.image; }
+    /// The document the window edits; every store goes through it.
+    LiveDocument& document() { return state_.doc; }
+    const ConfigImage& image() const { return state_.doc.image(); }
     Messages& messages() { return services_.messages; }
     FileDialogs& file_dialogs() { return services_.file_dialogs; }
     Pump& pump() { return services_.pump; }

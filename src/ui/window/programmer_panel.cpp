@@ -24,7 +24,10 @@ public:
 
     bool modify_mode() const override { return !form_.write_mode(); }
     bool auto_increase(int index) const override { return capcodes_.auto_increase(index); }
-    Document& document() override { return form_.state().doc; }
+    const Document& document() const override { return form_.state().doc.document(); }
+    void change_document(const std::function<void(Document&)>& change) override {
+        form_.document().change_document(change);
+    }
     bool pager_rejected() const override { return form_.state().pager_rejected; }
     void show_capcodes() override { capcodes_.read_capcode(); }
     void take(const Outcome& o) override { take_(o); }
@@ -64,13 +67,14 @@ void ProgrammerPanel::take(const Outcome& o) {
     if (o.pager_rejected) s.pager_rejected = *o.pager_rejected;
     SafetyNet& net = form_.safety_net();
     switch (o.kind) {
-        case OperationKind::Read:
+        case OperationKind::Read: {
             if (!o.ok()) break;
             // The pager's image replaces the window's: the window shows it,
             // from the controls' start-up state, as it shows a table file,
             // so that the image depends on the pager's bytes alone.
             net.keep_replaced_edits();
-            s.doc.image = o.document->image;
+            const auto step = s.doc.batch();  // one change, told when it is shown
+            s.doc.set_image(o.document->image);
             frequency_.select_range_from_image();
             form_.show_start_state_quietly();
             {
@@ -79,14 +83,15 @@ void ProgrammerPanel::take(const Outcome& o) {
             }
             net.mark_reference(SafetyNet::ImageFrom::Pager);
             break;
+        }
         case OperationKind::Write: {
             // The document as written: adapted to the pager's firmware, and
             // marked. The Pager command shows it when the dialog closes.
-            const ConfigImage before = s.doc.image;
-            if (o.document) s.doc = *o.document;
+            const ConfigImage before = s.doc.image();
+            if (o.document) s.doc.set_document(*o.document);
             if (o.frequency_refused) frequency_.entry_refused();
             if (o.ok())
-                net.written(before, s.doc.image,
+                net.written(before, s.doc.image(),
                             o.version ? QString("V%1.%2").arg(o.version->major).arg(
                                             o.version->minor, 2, 10, QChar('0'))
                                       : QString());

@@ -12,7 +12,6 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTime>
-#include <QTimer>
 #include <QUrl>
 
 #include "core/catalogue/field_diff.h"
@@ -26,7 +25,6 @@ namespace vx {
 namespace {
 
 constexpr int recent_count = 8;
-constexpr int status_follow_ms = 400;
 constexpr int tell_ms = 8000;
 const char* const recent_key = "recentFiles";
 const char* const backup_pager_key = "backupPagerBeforeWrite";
@@ -60,10 +58,8 @@ SafetyNet::SafetyNet(Form1& form) : QObject(&form), form_(form) {
     lblStatusModified_->setToolTip(
         "The image differs from what was last opened, saved, read or written: View > Changes "
         "lists how.");
-    follow_ = new QTimer(this);
-    follow_->setInterval(status_follow_ms);
-    connect(follow_, &QTimer::timeout, this, [this] { update_status(); });
-    follow_->start();
+    // "Edited" follows the image as it changes.
+    connect(&form.document(), &LiveDocument::bytes_changed, this, [this] { update_status(); });
 }
 
 SafetyNet::~SafetyNet() = default;
@@ -218,7 +214,7 @@ void SafetyNet::open_recent(const QString& path) {
 
 ChangesWindow& SafetyNet::changes() {
     if (!changes_)
-        changes_ = new ChangesWindow(&form_, [this]() -> const ConfigImage& { return form_.image(); });
+        changes_ = new ChangesWindow(&form_, form_.document());
     return *changes_;
 }
 

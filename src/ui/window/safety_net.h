@@ -16,7 +16,6 @@
 
 class QLabel;
 class QMenu;
-class QTimer;
 
 namespace vx {
 
@@ -101,7 +100,6 @@ private:
     QLabel* lblStatusMode_;
     QLabel* lblStatusFile_;
     QLabel* lblStatusModified_;
-    QTimer* follow_;
     int link_state_ = -1;  // -1 not tested, 0 failed, 1 answered
 };
 

@@ -9,12 +9,7 @@
 
 namespace vx {
 
-AppState window_state(const LinkOptions& link) {
-    AppState state;
-    state.link_options = link;
-    state.data_path = user_data_path();
-    return state;
-}
+AppState window_state(const LinkOptions& link) { return AppState(link, user_data_path()); }
 
 StartUp::StartUp(AppState& state, Services services) : splash_(std::make_unique<FrmSplash>()) {
     splash_->show();

@@ -49,7 +49,9 @@ bool TableFiles::open_path(const QString& path) {
     // the field showed before it into the new image.
     events::without_lost_focus([this] { form_.park_focus(); });
     form_.safety_net().keep_replaced_edits();
-    form_.image() = loaded;
+    // Replaced and shown as one change: the views hear of it once.
+    const auto step = form_.document().batch();
+    form_.document().set_image(loaded);
     s.current_table_path = path;
     show_loaded_image();
     name_file_in_caption(path);
@@ -60,14 +62,14 @@ bool TableFiles::open_path(const QString& path) {
 
 void TableFiles::show_loaded_image() {
     AppState& s = form_.state();
-    ConfigImage& image = form_.image();
+    LiveDocument& doc = form_.document();
     form_.show_start_state_quietly();
     // Erased serial-output parameters: 9600 bps, 8 data bits, no parity, one stop bit.
-    apply_serial_output_defaults(image);
+    doc.change([](ConfigImage& image) { apply_serial_output_defaults(image); });
     frequency_.select_range_from_image();
     // Tables from pagers with older firmware carry the channel-mode marker.
     frequency_.apply_bandwidth_mode(
-        channel_mode_marker_field.get(image) ? BandMode::Channel : BandMode::Bandwidth);
+        channel_mode_marker_field.get(doc.image()) ? BandMode::Channel : BandMode::Bandwidth);
     FlagScope showing(s.loading_image);
     form_.init_ctl();
     frequency_.ResetFreq();  // the registers again, for the mode just chosen

@@ -36,8 +36,8 @@ TEST(LoadingAgrees, TheStart) {
     StartedWindow w;
     const Document start = start_document();
     EXPECT_EQ(w.image(), start.image);
-    EXPECT_EQ(w.state.doc.range, start.range);
-    EXPECT_EQ(w.state.doc.mode, start.mode);
+    EXPECT_EQ(w.state.doc.range(), start.range);
+    EXPECT_EQ(w.state.doc.mode(), start.mode);
 }
 
 TEST(LoadingAgrees, OpeningATableFile) {
@@ -52,7 +52,7 @@ TEST(LoadingAgrees, OpeningATableFile) {
         f.close();
         w.dialogs.paths.push_back(path);
         w.form().action("mnuLBFF")->trigger();
-        expect_same(w.state.doc, w.messages.texts(), open_table_image(image, start_document()));
+        expect_same(w.state.doc.document(), w.messages.texts(), open_table_image(image, start_document()));
     }
 }
 
@@ -66,12 +66,12 @@ TEST(LoadingAgrees, ReadingAPager) {
         w.state.link.com_port = "SIM";
         w.form().set_pager_menu_enabled(true);
         w.form().programmer().simulator().load_pager(image);
-        const Document before = w.state.doc;
+        const Document before = w.state.doc.document();
         QTest::keyClick(&w.form(), Qt::Key_F3);
         ASSERT_EQ(w.messages.texts().value(0), "Read Sucess!");
         QStringList after_read = w.messages.texts();
         after_read.removeFirst();
-        expect_same(w.state.doc, after_read,
+        expect_same(w.state.doc.document(), after_read,
                     take_pager_bank(image.slice(0, bank_size), before));
     }
 }

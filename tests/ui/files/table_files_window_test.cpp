@@ -66,7 +66,7 @@ TEST(TableFilesWindow, SavedStartImageLoadsBackIdenticalButForTheModeMarker) {
     const QByteArray loaded = bytes_of(second.image());
     for (int a = 0; a < 4106; ++a)
         EXPECT_EQ(int(uint8_t(loaded[a])), int(uint8_t(expected[a]))) << "at 0x" << std::hex << a;
-    EXPECT_EQ(second.state.doc.mode, BandMode::Channel);
+    EXPECT_EQ(second.state.doc.mode(), BandMode::Channel);
     EXPECT_EQ(second.edit("txtFreq")->text(), "4540000");
 }
 
@@ -212,7 +212,7 @@ TEST(TableFilesWindow, VX800FileOfAThousandBytesKeepsTheRestZero) {
     EXPECT_EQ(w.image().text(0x3E1, 5), "VX800");
     EXPECT_EQ(w.image()[0x1009], 0x00);
     // 0xD8B is 0x00: bandwidth mode, wide band.
-    EXPECT_EQ(w.state.doc.mode, BandMode::Bandwidth);
+    EXPECT_EQ(w.state.doc.mode(), BandMode::Bandwidth);
     EXPECT_FALSE(w.list("cboCtl(1)")->isHidden());
     EXPECT_EQ(w.image()[0xD8B], 0x00);
 }
@@ -260,7 +260,7 @@ TEST(TableFilesWindow, ChannelModeFileHidesTheBandwidthControls) {
     put_file(path, table);
     open_file(w, path);
     EXPECT_TRUE(w.messages.shown.empty()) << messages(w).toStdString();
-    EXPECT_EQ(w.state.doc.mode, BandMode::Channel);
+    EXPECT_EQ(w.state.doc.mode(), BandMode::Channel);
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
         EXPECT_TRUE(w.form().control(name)->isHidden()) << name;
     EXPECT_EQ(w.list("cboCtl(1)")->currentText(), "WB");

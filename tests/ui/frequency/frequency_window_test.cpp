@@ -202,7 +202,7 @@ TEST(FrequencyWindow, ChoosingARangeLoadsItsDefaultsOverAnyEntry) {
 TEST(FrequencyWindow, ChannelModeOnTheLowestRange) {
     StartedWindow w;
     w.editor<FrequencyPanel>().apply_bandwidth_mode(BandMode::Channel);
-    EXPECT_EQ(w.state.doc.mode, BandMode::Channel);
+    EXPECT_EQ(w.state.doc.mode(), BandMode::Channel);
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
         EXPECT_TRUE(w.form().control(name)->isHidden()) << name;
     EXPECT_EQ(w.list("cboCtl(1)")->currentText(), "WB");
@@ -257,7 +257,7 @@ TEST(FrequencyWindow, BackToBandwidthModeShowsTheBandwidthControls) {
     FrequencyPanel& f = w.editor<FrequencyPanel>();
     f.apply_bandwidth_mode(BandMode::Channel);
     f.apply_bandwidth_mode(BandMode::Bandwidth);
-    EXPECT_EQ(w.state.doc.mode, BandMode::Bandwidth);
+    EXPECT_EQ(w.state.doc.mode(), BandMode::Bandwidth);
     for (const char* name : {"cboCtl(1)", "Label11(3)", "chkCtl(9)"})
         EXPECT_FALSE(w.form().control(name)->isHidden()) << name;
     EXPECT_EQ(w.image().get_bits(0xD8B, 2, 1), 0);

@@ -25,7 +25,8 @@ class RecordingWindow : public TransferWindow {
 public:
     bool modify_mode() const override { return modify; }
     bool auto_increase(int index) const override { return autos[index]; }
-    Document& document() override { return doc; }
+    const Document& document() const override { return doc; }
+    void change_document(const std::function<void(Document&)>& change) override { change(doc); }
     bool pager_rejected() const override { return rejected; }
     void show_capcodes() override { ++capcodes_shown; }
     void take(const Outcome& o) override {

@@ -165,7 +165,7 @@ TEST_F(PagerWindow, WriteAdaptsTheImageToThePagersFirmware) {
         EXPECT_EQ(image[firmware_block_at], c.first_block_byte);
         EXPECT_EQ(image[contrast_at], 3);
         EXPECT_EQ(image[0x3E0], 1);
-        EXPECT_EQ(w.state.doc.mode, c.bandwidth ? BandMode::Bandwidth : BandMode::Channel);
+        EXPECT_EQ(w.state.doc.mode(), c.bandwidth ? BandMode::Bandwidth : BandMode::Channel);
         EXPECT_EQ(w.form().control("cboCtl(1)")->isVisibleTo(&w.form()), c.bandwidth);
         EXPECT_EQ(image.get_bits(0xD8B, 1, 1), c.bandwidth ? 0 : 1);
         EXPECT_EQ(image.get_bits(0xD8B, 2, 1), c.bandwidth ? 0 : 1);

@@ -43,7 +43,7 @@ TEST(StartImage, HoldsTheFactoryTablesTheRangeDefaultsAndTheStamp) {
     EXPECT_EQ(image[0x520], 0x96);
     EXPECT_EQ(image[0xD86], 0xFF);
     EXPECT_EQ(image[0xD8B], 0xFF);
-    EXPECT_EQ(w.state.doc.mode, BandMode::Bandwidth);
+    EXPECT_EQ(w.state.doc.mode(), BandMode::Bandwidth);
 }
 
 TEST(StartImage, WindowStartsOnTheCodesPageInModifyModeWithThePagerMenuOff) {

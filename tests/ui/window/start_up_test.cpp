@@ -50,7 +50,7 @@ TEST(StartUp, SplashThenWindowThenTheSplashCloses) {
     ASSERT_TRUE(shown.wait(3000));
     EXPECT_TRUE(start.form().isVisible());
     EXPECT_TRUE(splash_window->isVisible());
-    EXPECT_EQ(state.doc.image.text(0x3E1, 14), "VX420   V01.08");
+    EXPECT_EQ(state.doc.image().text(0x3E1, 14), "VX420   V01.08");
     QTRY_VERIFY_WITH_TIMEOUT(!splash_window->isVisible(), 3000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
