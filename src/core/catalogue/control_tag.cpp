@@ -87,13 +87,21 @@ uint8_t tag_value(const ConfigImage& image, std::string_view tag) {
     return tag_value(image, *t);
 }
 
-uint8_t check_value_to_store(const ControlTag& tag, bool checked) {
-    if (tag.kind == TagKind::ChkN) return checked ? 0 : 1;
+uint8_t check_value_to_store(TagKind kind, bool checked) {
+    if (kind == TagKind::ChkN) return checked ? 0 : 1;
     return checked ? 1 : 0;
 }
 
+uint8_t check_value_to_store(const ControlTag& tag, bool checked) {
+    return check_value_to_store(tag.kind, checked);
+}
+
 bool check_shows_checked(const ControlTag& tag, uint8_t value) {
-    switch (tag.kind) {
+    return check_shows_checked(tag.kind, value);
+}
+
+bool check_shows_checked(TagKind kind, uint8_t value) {
+    switch (kind) {
         case TagKind::ChkN: return value == 0;
         case TagKind::Chk:
         case TagKind::ChkSource: return value == 1;

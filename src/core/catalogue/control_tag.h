@@ -44,8 +44,10 @@ uint8_t tag_value(const ConfigImage& image, std::string_view tag);
 
 /// The value a check box stores into its field: the state itself, or for
 /// "chkN" 0 when checked and 1 when not.
+uint8_t check_value_to_store(TagKind kind, bool checked);
 uint8_t check_value_to_store(const ControlTag& tag, bool checked);
-/// Whether a check box of this tag shows a field value as checked.
+/// Whether a check box of this kind shows a field value as checked.
+bool check_shows_checked(TagKind kind, uint8_t value);
 bool check_shows_checked(const ControlTag& tag, uint8_t value);
 
 }  // namespace vx

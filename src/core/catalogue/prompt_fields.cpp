@@ -25,14 +25,6 @@ int prompt_record_address(int index) {
     throw std::out_of_range("no prompt field " + std::to_string(index));
 }
 
-QString prompt_tag(int index) {
-    const int a = prompt_record_address(index);
-    if (index == 0) return "&H100,1";
-    // The pager prompts carry their addresses in decimal, the others in hex.
-    if (index <= 30) return QString::number(a) + ",0";
-    return "&H" + QString::number(a, 16).toUpper() + ",0";
-}
-
 QString prompt_name(int index) {
     static const char* names[] = {
         "POWER UP LOGO", "NO PAGES",       "ESCAPE",         "MESSAGE LOCK",     "MESSAGE UNLOCK",

@@ -7,6 +7,9 @@
 
 namespace vx {
 
+/// The file dialogs' filter for table files.
+inline constexpr const char* table_file_filter = "Table files (*.tbl)|*.tbl";
+
 /// Open and save dialogs for table files; an empty result means cancelled.
 class FileDialogs {
 public:

@@ -8,8 +8,8 @@
 
 #include "core/codings/alerts.h"
 #include "ui/pages/alerts_panel.h"
-#include "ui/pages/entry_boxes_ui.h"
-#include "ui/window/form1.h"
+#include "ui/widgets/entry_boxes.h"
+#include "core/live_document.h"
 
 namespace vx {
 
@@ -25,7 +25,8 @@ QComboBox* list(QWidget* parent, const QString& name, const Table& table, QRect 
 
 }  // namespace
 
-Form6::Form6(Form1& form, AlertsPanel& alerts) : QDialog(&form), form_(form), alerts_(alerts) {
+Form6::Form6(QWidget* parent, LiveDocument& doc, AlertsPanel& alerts)
+    : QDialog(parent), doc_(doc), alerts_(alerts) {
     setObjectName("Form6");
     setWindowTitle("Personal and Mail Drop Status Control");
     setModal(true);
@@ -59,18 +60,17 @@ void Form6::build() {
 }
 
 void Form6::connect_handlers() {
-    LiveDocument& doc = form_.document();
     connect(findChild<QComboBox*>("cboPersonal"), &QComboBox::currentIndexChanged, this,
-            [this, &doc](int index) {
+            [this](int index) {
                 if (index < 0) return;
-                doc.store(personal_alert_address, personal_alerts.at(index).byte);
+                doc_.store(personal_alert_address, personal_alerts.at(index).byte);
                 alerts_.read_Alert();
             });
     for (int i = 0; i < mail_drops; ++i)
         connect(findChild<QComboBox*>(indexed("cboMailAler", i)), &QComboBox::currentIndexChanged,
-                this, [this, &doc, i](int index) {
+                this, [this, i](int index) {
                     if (index < 0) return;
-                    doc.change([&](ConfigImage& image) { apply_mail_alert(image, i + 1, index); });
+                    doc_.change([&](ConfigImage& image) { apply_mail_alert(image, i + 1, index); });
                     alerts_.read_Alert();
                 });
 }
@@ -78,7 +78,7 @@ void Form6::connect_handlers() {
 // The lists show the image; a selection that changes a list stores it back
 // as a user's choice would, which leaves the image as it was.
 void Form6::load() {
-    const ConfigImage& image = form_.image();
+    const ConfigImage& image = doc_.image();
     if (auto index = personal_alert_index(image[personal_alert_address]))
         findChild<QComboBox*>("cboPersonal")->setCurrentIndex(*index);
     for (int i = 0; i < mail_drops; ++i)

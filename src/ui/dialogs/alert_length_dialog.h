@@ -9,20 +9,21 @@
 
 namespace vx {
 
-class Form1;
+class LiveDocument;
 class AlertsPanel;
 
 class Form6 : public QDialog {
     Q_OBJECT
 public:
-    Form6(Form1& form, AlertsPanel& alerts);
+    /// alerts shows each change in its status panel.
+    Form6(QWidget* parent, LiveDocument& doc, AlertsPanel& alerts);
 
 private:
     void build();
     void connect_handlers();
     void load();
 
-    Form1& form_;
+    LiveDocument& doc_;
     AlertsPanel& alerts_;
 };
 

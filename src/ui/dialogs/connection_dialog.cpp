@@ -5,10 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/window/programmer_panel.h"
 #include "link/programmer.h"
-#include "ui/window/safety_net.h"
-#include "ui/window/form1.h"
 
 namespace vx {
 
@@ -16,11 +13,10 @@ namespace {
 const char* const select_port_text = "Please Select COM Port";
 }
 
-Form3::Form3(Form1& form, ProgrammerPanel& programmer)
-    : QDialog(&form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
-      form_(form),
-      programmer_(programmer) {
+Form3::Form3(QWidget* parent, ConnectionWindow& window)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      window_(window) {
     setObjectName("Form3");
     setWindowTitle("Connection");
     setFixedSize(360, 200);
@@ -68,7 +64,7 @@ Form3::Form3(Form1& form, ProgrammerPanel& programmer)
 }
 
 void Form3::list_com_ports() {
-    const PortList list = programmer_.boxes().list_com_ports();
+    const PortList list = window_.list_com_ports();
     cboCOM_->clear();
     for (const PortEntry& e : list.entries) cboCOM_->addItem(e.label, e.name);
     cboCOM_->setCurrentIndex(list.selected);
@@ -81,9 +77,7 @@ void Form3::Command2_click() {
         return;
     }
     connected_ = false;
-    form_.state().link.com_port = cboCOM_->currentData().toString();
-    form_.safety_net().update_status();  // the status bar names the port
-    Programmer& box = programmer_.box();
+    Programmer& box = window_.choose_port(cboCOM_->currentData().toString());
     // A port that does not open makes every attempt fail; the technician
     // sees why at once instead of only after the last attempt.
     QObject here;
@@ -100,8 +94,7 @@ void Form3::Command2_click() {
     const Outcome o = run_on(box, [](Programmer& p) { return p.connect_box(); });
     running_ = nullptr;
     connected_ = o.answered;
-    if (connected_) form_.set_pager_menu_enabled(true);
-    form_.safety_net().told(o);
+    window_.connection_ended(o);
     accept();
 }
 

@@ -6,7 +6,8 @@
 
 #include <QDialog>
 
-#include "core/messages.h"
+#include "link/outcome.h"
+#include "link/port_list.h"
 
 class QComboBox;
 class QLabel;
@@ -14,16 +15,26 @@ class QPushButton;
 
 namespace vx {
 
-class Form1;
 class Programmer;
-class ProgrammerPanel;
+
+/// What the connection dialog needs of the main window.
+class ConnectionWindow {
+public:
+    virtual ~ConnectionWindow() = default;
+    /// The ports to offer, and which one to preselect.
+    virtual PortList list_com_ports() = 0;
+    /// The port the technician chose becomes the window's port: its box,
+    /// which tells what it finds through the window's messages.
+    virtual Programmer& choose_port(const QString& port) = 0;
+    /// The connection loop ended (the Pager menu opens if the box answered).
+    virtual void connection_ended(const Outcome& outcome) = 0;
+};
 
 class Form3 : public QDialog {
     Q_OBJECT
 public:
-    /// The loop runs on the box of the chosen port; the box tells its
-    /// outcome through the window's messages.
-    Form3(Form1& form, ProgrammerPanel& programmer);
+    /// The loop runs on the box of the chosen port.
+    Form3(QWidget* parent, ConnectionWindow& window);
     /// The last connection loop ended with the box answering.
     bool connected() const { return connected_; }
 
@@ -42,8 +53,7 @@ private:
     /// The dialog's unload: back to its first look (the loop closed the port).
     void unload();
 
-    Form1& form_;
-    ProgrammerPanel& programmer_;
+    ConnectionWindow& window_;
     QLabel* Label2_;
     QComboBox* cboCOM_;
     QPushButton* Command2_;

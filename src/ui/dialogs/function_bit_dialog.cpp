@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "ui/pages/capcode_panel.h"
-#include "ui/pages/entry_boxes_ui.h"
+#include "ui/widgets/entry_boxes.h"
 #include "core/codings/function_bits.h"
-#include "ui/window/form1.h"
+#include "core/live_document.h"
 #include "ui/widgets/ncommand.h"
 
 namespace vx {
@@ -44,8 +44,8 @@ QStringList type_items() {
 
 }  // namespace
 
-Form5::Form5(Form1& form, CapcodePanel& capcodes, int slot)
-    : QDialog(&form), form_(form), capcodes_(capcodes), slot_(slot) {
+Form5::Form5(QWidget* parent, LiveDocument& doc, CapcodePanel& capcodes, int slot)
+    : QDialog(parent), doc_(doc), capcodes_(capcodes), slot_(slot) {
     setObjectName("Form5");
     setWindowTitle("Capcode Function Bit Setting");
     setModal(true);
@@ -94,30 +94,29 @@ void Form5::build() {
 }
 
 void Form5::connect_handlers() {
-    LiveDocument& doc = form_.document();
     for (int f = 0; f < function_bits; ++f) {
         auto* display = findChild<QComboBox*>(indexed("cboDisp", f));
-        connect(display, &QComboBox::currentIndexChanged, this, [this, &doc, f](int index) {
+        connect(display, &QComboBox::currentIndexChanged, this, [this, f](int index) {
             if (loading_dialog_ || index < 0) return;
-            doc.store(display_address(slot_, f), static_cast<uint8_t>(index));
+            doc_.store(display_address(slot_, f), static_cast<uint8_t>(index));
             capcodes_.read_Disp();
         });
         auto* type = findChild<QComboBox*>(indexed("cboType", f));
-        connect(type, &QComboBox::currentIndexChanged, this, [this, &doc, f](int index) {
+        connect(type, &QComboBox::currentIndexChanged, this, [this, f](int index) {
             if (loading_dialog_ || index < 0) return;
-            doc.store(type_address(slot_, f), type_byte_for_index(index));
+            doc_.store(type_address(slot_, f), type_byte_for_index(index));
             capcodes_.read_Type();
         });
         // The boxes have no loading guard: a box ticked while the dialog
         // loads writes its bit back unchanged.
         auto* priority = findChild<QCheckBox*>(indexed("chkPri", f));
-        connect(priority, &QCheckBox::toggled, this, [this, &doc, f](bool on) {
-            doc.change([&](ConfigImage& image) { set_bit(image, priority_place(slot_, f), on); });
+        connect(priority, &QCheckBox::toggled, this, [this, f](bool on) {
+            doc_.change([&](ConfigImage& image) { set_bit(image, priority_place(slot_, f), on); });
             capcodes_.read_Pri();
         });
         auto* relay = findChild<QCheckBox*>(indexed("chkRly", f));
-        connect(relay, &QCheckBox::toggled, this, [this, &doc, f](bool on) {
-            doc.change([&](ConfigImage& image) {
+        connect(relay, &QCheckBox::toggled, this, [this, f](bool on) {
+            doc_.change([&](ConfigImage& image) {
                 set_bit(image, relay_place(slot_, f), on);
                 update_relay_summary(image);
             });
@@ -127,7 +126,7 @@ void Form5::connect_handlers() {
 }
 
 void Form5::load() {
-    const ConfigImage& image = form_.image();
+    const ConfigImage& image = doc_.image();
     findChild<QLabel*>("Label3")->setText(QString("#%1").arg(slot_ + 1));
     loading_dialog_ = true;
     for (int f = 0; f < function_bits; ++f) {

@@ -9,20 +9,21 @@
 
 namespace vx {
 
-class Form1;
+class LiveDocument;
 class CapcodePanel;
 
 class Form5 : public QDialog {
     Q_OBJECT
 public:
-    Form5(Form1& form, CapcodePanel& capcodes, int slot);
+    /// capcodes shows each change in its summary rows.
+    Form5(QWidget* parent, LiveDocument& doc, CapcodePanel& capcodes, int slot);
 
 private:
     void build();
     void connect_handlers();
     void load();
 
-    Form1& form_;
+    LiveDocument& doc_;
     CapcodePanel& capcodes_;
     int slot_;
     bool loading_dialog_ = false;

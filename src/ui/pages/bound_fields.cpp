@@ -36,6 +36,7 @@ BoundField source_switch(int index) {
     const int k = index - 33;
     BoundField f;
     f.name = "chkSource(" + std::to_string(index) + ")";
+    f.prompt = index;
     f.page = pages::source;
     // Two columns of sixteen rows: label, switch, prompt field.
     f.place = {(k / 16) * 480 + 128, 48 + 32 * (k % 16), 22, 22};
@@ -160,7 +161,8 @@ void describe(BoundField& f) {
     if (!f.field) throw std::logic_error("no catalogue field for " + f.name);
     f.tag = control_tag(*f.field);
     f.caption = f.field->caption;
-    const TagKind k = f.field->tag;
+    f.kind = f.field->tag;
+    const TagKind k = f.kind;
     if (k == TagKind::Cbo || k == TagKind::CboBaud || k == TagKind::Lng)
         for (const Choice& c : f.field->choices) f.items.push_back(c.text);
 }

@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace vx {
+#include "core/catalogue/control_tag.h"
+#include "ui/widgets/control_registry.h"
 
-/// A design rectangle in pixels, relative to the control's container.
-struct Place {
-    int x = 0, y = 0, w = 0, h = 0;
-};
+namespace vx {
 
 /// Rows of the "Alerts and Status" frame: check boxes on the left, lists
 /// with their caption labels on the right.
@@ -39,6 +37,8 @@ struct Field;
 /// and list items come from there) and where it sits in the window.
 struct BoundField {
     const Field* field = nullptr;
+    /// How the control shows and stores its field.
+    TagKind kind = TagKind::Other;
     std::string name;     // objectName, control arrays as "chkCtl(107)"
     std::string caption;  // a check box's text, or the label beside a list
     std::string tag;      // "&H39,3,1,chkN"
@@ -51,6 +51,7 @@ struct BoundField {
     std::string label_name;  // its objectName ("" = "Label_" + name)
     int start_value = 0;  // the field's value in the factory image
     bool hidden = false;  // hidden in the window's design
+    int prompt = -1;      // a source-prompt switch: the number of its prompt
 };
 
 /// The whole table, in the window's control order.

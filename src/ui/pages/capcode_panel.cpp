@@ -6,11 +6,8 @@
 #include <QPushButton>
 
 #include "core/codings/capcode.h"
-#include "ui/pages/entry_boxes_ui.h"
-#include "ui/dialogs/function_bit_dialog.h"
 #include "core/codings/function_bits.h"
 #include "ui/widgets/control_events.h"
-#include "ui/window/form1.h"
 
 namespace vx {
 
@@ -26,15 +23,16 @@ void show_rows(const ConfigImage& image, const std::array<QLineEdit*, capcode_sl
 
 }  // namespace
 
-CapcodePanel::CapcodePanel(Form1& form, const CapcodeControls& controls)
-    : QObject(&form), form_(form), c_(controls) {
+CapcodePanel::CapcodePanel(LiveDocument& doc, Messages& messages, FocusParking& focus,
+                           const CapcodeControls& controls, QObject* parent)
+    : QObject(parent), doc_(doc), messages_(messages), c_(controls) {
     static_assert(CapcodeControls::count == capcode_slots);
     for (int c = 0; c < capcode_slots; ++c) {
         QLineEdit* box = c_.txtAddr[size_t(c)];
         // A box being typed into starts empty; the stored capcode stays
         // until a key is released.
         events::on_got_focus(box, [box] { box->clear(); });
-        park_on_enter(form, box);
+        park_on_enter(focus, box);
         events::on_key_up(box, [this, c](QKeyEvent&) { entry_key_up(c); });
         events::on_lost_focus(box, [this] { read_capcode(); });
         connect(c_.cmdFunc[size_t(c)], &QPushButton::clicked, this,
@@ -52,31 +50,31 @@ CapcodePanel::CapcodePanel(Form1& form, const CapcodeControls& controls)
 void CapcodePanel::read_capcode() {
     for (int c = 0; c < capcode_slots; ++c)
         c_.txtAddr[size_t(c)]->setText(
-            QString::fromStdString(capcode_text(capcode_in_slot(form_.image(), c))));
+            QString::fromStdString(capcode_text(capcode_in_slot(doc_.image(), c))));
 }
 
-void CapcodePanel::read_Disp() { show_rows(form_.image(), c_.tlblDisp, display_row); }
-void CapcodePanel::read_Type() { show_rows(form_.image(), c_.tlblType, type_row); }
-void CapcodePanel::read_Pri() { show_rows(form_.image(), c_.tlblPri, priority_row); }
-void CapcodePanel::read_Rly() { show_rows(form_.image(), c_.tlblRly, relay_row); }
+void CapcodePanel::read_Disp() { show_rows(doc_.image(), c_.tlblDisp, display_row); }
+void CapcodePanel::read_Type() { show_rows(doc_.image(), c_.tlblType, type_row); }
+void CapcodePanel::read_Pri() { show_rows(doc_.image(), c_.tlblPri, priority_row); }
+void CapcodePanel::read_Rly() { show_rows(doc_.image(), c_.tlblRly, relay_row); }
 
 void CapcodePanel::entry_key_up(int slot) {
     QLineEdit* box = c_.txtAddr[size_t(slot)];
     const EntryCheck check = check_capcode_entry(box->text().toStdString());
     if (check.is_empty()) return;
     if (check.is_refused()) {
-        form_.messages().show(check.message, MsgIcon::Warning);
+        messages_.show(check.message, MsgIcon::Warning);
         read_capcode();
         box->setFocus(Qt::OtherFocusReason);
         return;
     }
     // Stored at every key, so the image follows the digits as they are typed.
     const auto value = static_cast<uint32_t>(check.value);
-    form_.document().change([slot, value](ConfigImage& image) { store_capcode(image, slot, value); });
+    doc_.change([slot, value](ConfigImage& image) { store_capcode(image, slot, value); });
 }
 
 void CapcodePanel::set_capcode(int index) {
-    c_.txtAddr[size_t(index)]->setText(QString::number(capcode_in_slot(form_.image(), index) + 1));
+    c_.txtAddr[size_t(index)]->setText(QString::number(capcode_in_slot(doc_.image(), index) + 1));
     entry_key_up(index);
     read_capcode();
 }
@@ -85,8 +83,7 @@ bool CapcodePanel::auto_increase(int index) const { return auto_increase_.at(ind
 
 void CapcodePanel::open_function_bits(int slot) {
     func_capcode_ = slot;
-    Form5 dialog(form_, *this, slot);
-    dialog.exec();
+    emit function_bits_asked(slot);
 }
 
 }  // namespace vx

@@ -6,18 +6,18 @@
 #include <QObject>
 #include <array>
 
+#include "ui/context/window_context.h"
 #include "ui/pages/page_controls.h"
 
 class QLineEdit;
 
 namespace vx {
 
-class Form1;
-
 class CapcodePanel : public QObject {
     Q_OBJECT
 public:
-    CapcodePanel(Form1& form, const CapcodeControls& controls);
+    CapcodePanel(LiveDocument& doc, Messages& messages, FocusParking& focus,
+                 const CapcodeControls& controls, QObject* parent);
 
     void read_capcode();
     void read_Disp();
@@ -29,16 +29,21 @@ public:
     /// Whether "1st/2nd Capcode Auto Increase" (index 0/1) is ticked.
     bool auto_increase(int index) const;
 
-    /// "Fun. Bit" of slot c: the function-bit dialog Form5, modal.
+    /// "Fun. Bit" of slot c: the slot's function-bit dialog is asked for.
     void open_function_bits(int slot);
     /// The slot whose function-bit dialog is open (or was opened last).
     int func_capcode() const { return func_capcode_; }
+
+signals:
+    /// The function-bit dialog Form5 of the slot is to be shown, modal.
+    void function_bits_asked(int slot);
 
 private:
     /// The check and store that runs at every key release in txtAddr(slot).
     void entry_key_up(int slot);
 
-    Form1& form_;
+    LiveDocument& doc_;
+    Messages& messages_;
     const CapcodeControls c_;
     int func_capcode_ = 0;
     std::array<bool, 2> auto_increase_{};

@@ -30,8 +30,8 @@ void build_frequency_frame(PageBuilder& page, FrequencyControls& out) {
     out.Command1 = b.button("Command1", "Link", link);
 }
 
-void build_pll_panel(PageBuilder& page, Form1& form, FrequencyControls& out) {
-    auto* panel = form.add<QFrame>(page.parent(), "picPLL", {8, 226, 330, 142});
+void build_pll_panel(PageBuilder& page, FrequencyControls& out) {
+    auto* panel = page.add<QFrame>("picPLL", {8, 226, 330, 142});
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PageBuilder b = page.in(panel);
     struct Row {
@@ -57,7 +57,7 @@ void build_pll_panel(PageBuilder& page, Form1& form, FrequencyControls& out) {
     out.cboChannel->setVisible(false);
 }
 
-void build_capcode_frame(PageBuilder& page, Form1& form, CapcodeControls& out) {
+void build_capcode_frame(PageBuilder& page, CapcodeControls& out) {
     auto* f = page.frame(frames::capcodes, "Capcode( Decimal Address )", {346, 6, 638, 400});
     PageBuilder b = page.in(f);
     const char* ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
@@ -70,7 +70,7 @@ void build_capcode_frame(PageBuilder& page, Form1& form, CapcodeControls& out) {
                   : QString();
         b.label("Label10(" + i + ")", QString("Cap #%1").arg(c + 1), {10, y + 2, 52, 20}, tip);
         out.txtAddr[size_t(c)] = b.edit("txtAddr(" + i + ")", "", 7, {62, y - 1, 70, 26});
-        auto* fun = form.add<QFrame>(f, "picFunBit(" + i + ")", {192, y - 10, 440, 42});
+        auto* fun = b.add<QFrame>("picFunBit(" + i + ")", {192, y - 10, 440, 42});
         fun->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
         PageBuilder fb = b.in(fun);
         struct Box {
@@ -147,12 +147,12 @@ void build_status_panel(PageBuilder& page, AlertsControls& out) {
 
 }  // namespace
 
-void build_codes_page(Form1& form, QWidget* page, PageControls& out) {
-    PageBuilder b(form, page);
+void build_codes_page(ControlRegistry& controls, QWidget* page, PageControls& out) {
+    PageBuilder b(controls, page);
     build_frequency_frame(b, out.frequency);
-    build_pll_panel(b, form, out.frequency);
+    build_pll_panel(b, out.frequency);
     build_auto_frame(b, out.capcodes);
-    build_capcode_frame(b, form, out.capcodes);
+    build_capcode_frame(b, out.capcodes);
     build_status_panel(b, out.alerts);
 }
 

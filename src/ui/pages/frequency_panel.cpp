@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/pages/entry_boxes_ui.h"
 #include "core/codings/frequency.h"
 #include "core/codings/numeric_entry.h"
 #include "ui/widgets/control_events.h"
-#include "ui/window/form1.h"
+#include "ui/widgets/entry_boxes.h"
 
 namespace vx {
 
@@ -19,8 +18,15 @@ namespace {
 constexpr int freq_max_length = 7;
 }  // namespace
 
-FrequencyPanel::FrequencyPanel(Form1& form, const FrequencyControls& controls)
-    : QObject(&form), form_(form), c_(controls) {
+FrequencyPanel::FrequencyPanel(LiveDocument& doc, Messages& messages, FocusParking& focus,
+                               WindowRefresh& refresh, const FrequencyControls& controls,
+                               QObject* parent)
+    : QObject(parent),
+      doc_(doc),
+      messages_(messages),
+      focus_(focus),
+      refresh_(refresh),
+      c_(controls) {
     connect(c_.cboDft, &QComboBox::currentIndexChanged, this,
             [this](int index) { on_range_chosen(index); });
     connect(c_.cboChannel, &QComboBox::currentIndexChanged, this,
@@ -29,9 +35,9 @@ FrequencyPanel::FrequencyPanel(Form1& form, const FrequencyControls& controls)
     QLineEdit* box = c_.txtFreq;
     select_all_on_focus(box);
     events::on_key_press(box, [this](QKeyEvent& e) {
-        form_.state().entry_rejected = false;
+        entry_rejected_ = false;
         if (!events::is_enter(e)) return false;
-        form_.park_focus();  // leaving the box checks and stores the entry
+        focus_.park_focus();  // leaving the box checks and stores the entry
         return true;
     });
     events::on_key_up(box, [this](QKeyEvent&) { on_key_up(); });
@@ -39,29 +45,28 @@ FrequencyPanel::FrequencyPanel(Form1& form, const FrequencyControls& controls)
 }
 
 void FrequencyPanel::on_range_chosen(int index) {
-    AppState& s = form_.state();
-    s.doc.set_range(index);
-    if (s.loading_controls) {
-        s.loading_controls = false;
+    doc_.set_range(index);
+    if (loading_controls_.up()) {
+        loading_controls_.lower();
         return;
     }
     if (index < 0) return;
-    if (s.doc.mode() == BandMode::Channel) {
+    if (doc_.mode() == BandMode::Channel) {
         c_.cboChannel->setVisible(index == 0);
         if (index == 0) {
-            FlagScope quiet(s.loading_controls);
+            const auto quiet = loading_controls_.raise();
             c_.cboChannel->setCurrentIndex(0);
         }
     }
     // The range's factory registers; the frequency is not checked again
     // until the next entry.
-    form_.document().change([index](ConfigImage& image) { apply_range_defaults(image, index); });
-    form_.init_ctl();
+    doc_.change([index](ConfigImage& image) { apply_range_defaults(image, index); });
+    refresh_.init_ctl();
 }
 
 void FrequencyPanel::on_channel_chosen(int index) {
-    form_.document().set_channel(channel_choice_from_index(index));
-    if (form_.state().loading_controls) return;
+    doc_.set_channel(channel_choice_from_index(index));
+    if (loading_controls_.up()) return;
     c_.txtFreq->setText("1530000");
     check_entry();
 }
@@ -70,24 +75,23 @@ void FrequencyPanel::on_key_up() {
     QLineEdit* box = c_.txtFreq;
     const QString text = box->text();
     if (text.isEmpty() || parse_number(text.toStdString())) return;
-    form_.messages().show(not_a_number_message, MsgIcon::Warning);
+    messages_.show(not_a_number_message, MsgIcon::Warning);
     read_freq();
     box->setFocus(Qt::OtherFocusReason);
 }
 
 void FrequencyPanel::check_entry() {
-    AppState& s = form_.state();
-    if (s.doc.range() < 0) return;  // no range chosen yet: nothing to check against
+    if (doc_.range() < 0) return;  // no range chosen yet: nothing to check against
     QLineEdit* box = c_.txtFreq;
     const std::string text = box->text().toStdString();
     read_BaseFreq();
-    const FrequencyEntry entry{text, s.doc.range(), s.doc.mode() == BandMode::Bandwidth,
-                               s.doc.channel()};
+    const FrequencyEntry entry{text, doc_.range(), doc_.mode() == BandMode::Bandwidth,
+                               doc_.channel()};
     const EntryResult result =
-        form_.document().change([&](ConfigImage& image) { return apply_frequency_entry(image, entry); });
+        doc_.change([&](ConfigImage& image) { return apply_frequency_entry(image, entry); });
     switch (result.verdict) {
         case EntryVerdict::Empty:
-            s.entry_rejected = false;
+            entry_rejected_ = false;
             break;
         case EntryVerdict::Stored:
             break;
@@ -95,36 +99,33 @@ void FrequencyPanel::check_entry() {
             // Text that is no number can arrive without a key release (pasted
             // with the mouse): refuse it like a typed one and put the stored
             // frequency back.
-            form_.messages().show(QString::fromStdString(result.message), MsgIcon::Warning);
-            s.entry_rejected = true;
+            messages_.show(QString::fromStdString(result.message), MsgIcon::Warning);
+            entry_rejected_ = true;
             read_freq();
             box->setFocus(Qt::OtherFocusReason);
             return;
         case EntryVerdict::OutOfRange:
         case EntryVerdict::SpacingError:
-            form_.messages().show(QString::fromStdString(result.message), MsgIcon::Warning);
-            s.entry_rejected = true;
+            messages_.show(QString::fromStdString(result.message), MsgIcon::Warning);
+            entry_rejected_ = true;
             box->setFocus(Qt::OtherFocusReason);
             return;
     }
     read_freq();
 }
 
-void FrequencyPanel::read_BaseFreq() {
-    base_freq_hz_ = base_frequency_hz(form_.image());
-}
+void FrequencyPanel::read_BaseFreq() { base_freq_hz_ = base_frequency_hz(doc_.image()); }
 
 void FrequencyPanel::read_freq() {
     QLineEdit* box = c_.txtFreq;
-    const QString text = QString::fromStdString(stored_frequency_text(form_.image()));
+    const QString text = QString::fromStdString(stored_frequency_text(doc_.image()));
     box->clear();
     show_stored_text(box, text, freq_max_length);
     read_pll();
 }
 
 void FrequencyPanel::read_pll() {
-    AppState& s = form_.state();
-    const ConfigImage& image = form_.image();
+    const ConfigImage& image = doc_.image();
     read_BaseFreq();
     const PllTexts t = pll_texts(image);
     c_.lblBfreq->setText(QString::fromStdString(t.bfreq));
@@ -134,10 +135,10 @@ void FrequencyPanel::read_pll() {
 
     // The channel list belongs to channel mode on the lowest range; a loaded
     // image tells which of its entries made the stored spacing.
-    const bool channel_list = s.doc.mode() == BandMode::Channel && s.doc.range() == 0;
+    const bool channel_list = doc_.mode() == BandMode::Channel && doc_.range() == 0;
     {
-        FlagScope quiet(s.loading_controls);
-        if (channel_list && s.loading_image)
+        const auto quiet = loading_controls_.raise();
+        if (channel_list && loading_image_.up())
             c_.cboChannel->setCurrentIndex(channel_index_for_spacing(stored_spacing_hz(image)));
         c_.cboChannel->setVisible(channel_list);
     }
@@ -152,10 +153,10 @@ void FrequencyPanel::ResetFreq() {
 }
 
 void FrequencyPanel::apply_bandwidth_mode(BandMode mode) {
-    form_.document().set_mode(mode);
+    doc_.set_mode(mode);
     for (QWidget* w : c_.bandwidth_only) w->setVisible(mode == BandMode::Bandwidth);
     // Loading a table records nothing of the mode in 0xD8B bit 1.
-    form_.document().change(
+    doc_.change(
         [mode](ConfigImage& image) { apply_mode_bytes(image, mode == BandMode::Bandwidth, false); });
     select_wide_band(mode);
 }
@@ -171,16 +172,21 @@ void FrequencyPanel::select_wide_band(BandMode mode) {
 }
 
 void FrequencyPanel::entry_refused() {
-    form_.state().entry_rejected = true;
+    entry_rejected_ = true;
     c_.txtFreq->setFocus(Qt::OtherFocusReason);
 }
 
+bool FrequencyPanel::take_entry_rejected() {
+    const bool rejected = entry_rejected_;
+    entry_rejected_ = false;
+    return rejected;
+}
+
 void FrequencyPanel::select_range_from_image() {
-    AppState& s = form_.state();
-    const int index = range_index_of_image(form_.image());
+    const int index = range_index_of_image(doc_.image());
     if (index < 0) return;
     {
-        FlagScope quiet(s.loading_controls);
+        const auto quiet = loading_controls_.raise();
         c_.cboDft->setCurrentIndex(index);
     }
     c_.chkCtl3->setVisible(true);

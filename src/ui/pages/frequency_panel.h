@@ -7,16 +7,19 @@
 #include <cstdint>
 
 #include "core/document.h"
+#include "ui/context/window_context.h"
 #include "ui/pages/page_controls.h"
+#include "ui/widgets/loading_flag.h"
 
 namespace vx {
-
-class Form1;
 
 class FrequencyPanel : public QObject {
     Q_OBJECT
   public:
-    FrequencyPanel(Form1& form, const FrequencyControls& controls);
+    /// refresh is asked to show the whole document again after a range's
+    /// defaults were laid in.
+    FrequencyPanel(LiveDocument& doc, Messages& messages, FocusParking& focus,
+                   WindowRefresh& refresh, const FrequencyControls& controls, QObject* parent);
 
     /// base_freq_hz from 0x64..0x67.
     void read_BaseFreq();
@@ -35,6 +38,11 @@ class FrequencyPanel : public QObject {
     /// A refused frequency: the Pager commands stop, and the box has the
     /// focus for the correction.
     void entry_refused();
+    /// Whether the last check of the entry refused it (and no key has been
+    /// pressed in the box since). A Pager command that finds it so takes it
+    /// (it is cleared) and starts nothing.
+    bool entry_rejected() const { return entry_rejected_; }
+    bool take_entry_rejected();
     /// Selects the range list from byte 0x065 without loading range defaults
     /// (as after a pager read or a table-file load); a recognised byte also
     /// shows chkCtl(3).
@@ -42,6 +50,13 @@ class FrequencyPanel : public QObject {
 
     /// The base frequency in Hz as read_BaseFreq last found it.
     int64_t base_freq_hz() const { return base_freq_hz_; }
+
+    /// Raised while code selects the range or channel list: their handlers
+    /// then only take the new place (the range list lowers it as it does).
+    LoadingFlag& loading_controls() { return loading_controls_; }
+    /// Raised while a table file or a pager's image is shown: the channel
+    /// list then shows the entry that made the stored spacing.
+    LoadingFlag& loading_image() { return loading_image_; }
 
   private:
     /// The frequency entry check of txtFreq: stores the entry and its
@@ -52,9 +67,15 @@ class FrequencyPanel : public QObject {
     void select_wide_band(BandMode mode);
     void on_key_up();
 
-    Form1& form_;
+    LiveDocument& doc_;
+    Messages& messages_;
+    FocusParking& focus_;
+    WindowRefresh& refresh_;
     const FrequencyControls c_;
     int64_t base_freq_hz_ = 0;
+    bool entry_rejected_ = false;
+    LoadingFlag loading_controls_;
+    LoadingFlag loading_image_;
 };
 
 }  // namespace vx

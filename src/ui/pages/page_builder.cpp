@@ -6,25 +6,24 @@
 #include "core/catalogue/prompt_fields.h"
 #include "core/codings/pager_options.h"
 #include "ui/pages/prompt_field_ui.h"
-#include "ui/pages/bound_fields.h"
 
 namespace vx {
 
 QGroupBox* PageBuilder::frame(const QString& name, const QString& caption, Place p) {
-    auto* g = form_.add<QGroupBox>(parent_, name, p);
+    auto* g = controls_.add<QGroupBox>(parent_, name, p);
     g->setTitle(caption);
     return g;
 }
 
 QLabel* PageBuilder::label(const QString& name, const QString& text, Place p,
                            const QString& tooltip) {
-    auto* l = form_.add_label(parent_, name, text, p);
+    auto* l = controls_.add_label(parent_, name, text, p);
     if (!tooltip.isEmpty()) l->setToolTip(tooltip);
     return l;
 }
 
 QLabel* PageBuilder::value(const QString& name, const QString& text, Place p) {
-    auto* l = form_.add_label(parent_, name, text, p);
+    auto* l = controls_.add_label(parent_, name, text, p);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
@@ -34,7 +33,7 @@ QLabel* PageBuilder::value(const QString& name, const QString& text, Place p) {
 
 QComboBox* PageBuilder::combo(const QString& name, const QStringList& items, Place p,
                               const QString& tooltip) {
-    auto* c = form_.add<QComboBox>(parent_, name, p);
+    auto* c = controls_.add<QComboBox>(parent_, name, p);
     c->addItems(items);
     if (!tooltip.isEmpty()) c->setToolTip(tooltip);
     return c;
@@ -42,7 +41,7 @@ QComboBox* PageBuilder::combo(const QString& name, const QStringList& items, Pla
 
 QCheckBox* PageBuilder::check(const QString& name, const QString& caption, Place p,
                               const QString& tooltip) {
-    auto* c = form_.add<QCheckBox>(parent_, name, p);
+    auto* c = controls_.add<QCheckBox>(parent_, name, p);
     c->setText(caption);
     if (!tooltip.isEmpty()) c->setToolTip(tooltip);
     return c;
@@ -50,7 +49,7 @@ QCheckBox* PageBuilder::check(const QString& name, const QString& caption, Place
 
 QLineEdit* PageBuilder::edit(const QString& name, const QString& text, int max_length, Place p,
                              const QString& tooltip) {
-    auto* e = form_.add<QLineEdit>(parent_, name, p);
+    auto* e = controls_.add<QLineEdit>(parent_, name, p);
     if (max_length > 0) e->setMaxLength(max_length);
     e->setText(text);
     if (!tooltip.isEmpty()) e->setToolTip(tooltip);
@@ -59,7 +58,7 @@ QLineEdit* PageBuilder::edit(const QString& name, const QString& text, int max_l
 
 QPushButton* PageBuilder::button(const QString& name, const QString& caption, Place p,
                                  const QString& tooltip) {
-    auto* b = form_.add<QPushButton>(parent_, name, p);
+    auto* b = controls_.add<QPushButton>(parent_, name, p);
     b->setText(caption);
     b->setAutoDefault(false);
     if (!tooltip.isEmpty()) b->setToolTip(tooltip);

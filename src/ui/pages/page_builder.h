@@ -10,18 +10,24 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "ui/pages/bound_fields.h"
 #include "ui/pages/page_controls.h"
-#include "ui/window/form1.h"
+#include "ui/widgets/control_registry.h"
 
 namespace vx {
 
 class PageBuilder {
 public:
-    PageBuilder(Form1& form, QWidget* parent) : form_(form), parent_(parent) {}
+    PageBuilder(ControlRegistry& controls, QWidget* parent) : controls_(controls), parent_(parent) {}
 
     QWidget* parent() const { return parent_; }
     /// A builder for the controls inside a child container.
-    PageBuilder in(QWidget* container) const { return PageBuilder(form_, container); }
+    PageBuilder in(QWidget* container) const { return PageBuilder(controls_, container); }
+    /// A control of another kind (a panel, the slider), named and placed.
+    template <class W>
+    W* add(const QString& name, Place p) const {
+        return controls_.add<W>(parent_, name, p);
+    }
 
     QGroupBox* frame(const QString& name, const QString& caption, Place p);
     QLabel* label(const QString& name, const QString& text, Place p, const QString& tooltip = {});
@@ -53,17 +59,17 @@ public:
     }
 
 private:
-    Form1& form_;
+    ControlRegistry& controls_;
     QWidget* parent_;
 };
 
 /// Page builders, one file each; each hands the controls it makes to the
 /// editors through `out`.
-void build_codes_page(Form1& form, QWidget* page, PageControls& out);
-void build_status_page(Form1& form, QWidget* page, PageControls& out);
-void build_prompts_page(Form1& form, QWidget* page, PageControls& out);
-void build_source_page(Form1& form, QWidget* page, PageControls& out);
-void build_serial_page(Form1& form, QWidget* page, PageControls& out);
+void build_codes_page(ControlRegistry& controls, QWidget* page, PageControls& out);
+void build_status_page(ControlRegistry& controls, QWidget* page, PageControls& out);
+void build_prompts_page(ControlRegistry& controls, QWidget* page, PageControls& out);
+void build_source_page(ControlRegistry& controls, QWidget* page, PageControls& out);
+void build_serial_page(ControlRegistry& controls, QWidget* page, PageControls& out);
 
 /// The name beside a prompt field: "DELETE --------->".
 QString prompt_label_text(const QString& name);

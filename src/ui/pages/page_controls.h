@@ -65,6 +65,7 @@ struct AlertsControls {
     QLabel* Label_cboTone = nullptr;
     std::array<QCheckBox*, 7> chkMenu{};
     QCheckBox* chkCtl17 = nullptr;  // "Push Key Lamp"
+    QCheckBox* chkCtl3 = nullptr;   // an RD key switch, shown with the lamp
     QCheckBox* chkCtl20 = nullptr;  // "Direct Show Lamp On", shown unless "Paging Display" is 0
     QCheckBox* chkCtl21 = nullptr;  // an RD key switch, shown with the lamp
     QComboBox* cboCtl3 = nullptr;   // "Paging Display"

@@ -9,6 +9,8 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "core/catalogue/prompt_fields.h"
+
 namespace vx {
 
 namespace {
@@ -46,6 +48,16 @@ constexpr char16_t delete_picture = 0x2421;
 constexpr int lamp_marker_code = 0x10;
 
 }  // namespace
+
+bool large_font_prompt(int index) { return index == 0; }
+
+QString prompt_tag(int index) {
+    const int a = prompt_record_address(index);
+    const QString mark = large_font_prompt(index) ? ",1" : ",0";
+    // The pager prompts carry their addresses in decimal, the others in hex.
+    if (index > 0 && index <= 30) return QString::number(a) + mark;
+    return "&H" + QString::number(a, 16).toUpper() + mark;
+}
 
 QFont prompt_font() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -17,6 +17,14 @@ namespace vx {
 /// has this family.
 inline constexpr const char* control_pictures_family = "Noto Sans Symbols2";
 
+/// Whether the prompt field of this number shows its text in the large
+/// font: the power-up logo only.
+bool large_font_prompt(int index);
+/// The field's tag: the first byte of its record and its large-font mark
+/// ("&H100,1" for the logo, "276,0" ...). The field's record comes from the
+/// prompt's number; the tag tells the same to whoever reads the controls.
+QString prompt_tag(int index);
+
 /// The prompt fields' font: fixed pitch (a width of n blanks is exact), and
 /// the control pictures from their own family.
 QFont prompt_font();

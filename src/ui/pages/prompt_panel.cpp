@@ -7,13 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/catalogue/control_tag.h"
-#include "core/codings/languages.h"
-#include "ui/pages/prompt_field_ui.h"
-#include "core/codings/prompt_text_codec.h"
-#include "ui/widgets/control_events.h"
-#include "ui/window/form1.h"
 #include "core/catalogue/prompt_fields.h"
+#include "core/codings/languages.h"
+#include "core/codings/prompt_text_codec.h"
+#include "ui/pages/prompt_field_ui.h"
+#include "ui/widgets/control_events.h"
 
 namespace vx {
 
@@ -34,29 +32,17 @@ constexpr const char* small_font_tip = " Small Font ( Less than 19 characters ) 
 // The buttons of a row, left to right.
 constexpr Align align_buttons[] = {Align::Left, Align::Center, Align::Right};
 
-std::vector<std::string> tag_fields(const QWidget* w) {
-    return split_tag(w->property("tag").toString().toStdString());
-}
-
-// The large-font mark of a prompt tag ("&H100,1"): the logo field.
-bool large_font_field(const QWidget* w) {
-    const auto fields = tag_fields(w);
-    return fields.size() > 1 && fields[1] == "1";
-}
-
 }  // namespace
 
-PromptPanel::PromptPanel(Form1& form, const PromptControls& controls)
-    : QObject(&form), form_(form), c_(controls) {
+PromptPanel::PromptPanel(LiveDocument& doc, Messages& messages, FocusParking& focus,
+                         const PromptControls& controls, QObject* parent)
+    : QObject(parent), doc_(doc), messages_(messages), c_(controls) {
     for (int i : prompt_field_indices()) {
         QLineEdit* f = field(i);
         events::on_got_focus(f, [this, i] { got_focus(i); });
         events::on_lost_focus(f, [this, i] { lost_focus(i); });
-        events::on_key_press(f, [this](QKeyEvent& e) {
-            if (!events::is_enter(e)) return false;
-            form_.park_focus();  // the field stores itself as it loses the focus
-            return true;
-        });
+        // The field stores itself as it loses the focus.
+        park_on_enter(focus, f);
     }
     for (int k = 0; k < 3; ++k)
         for (int index = 0; index <= 2; ++index)
@@ -78,20 +64,16 @@ QLineEdit* PromptPanel::field(int index) const {
     return f;
 }
 
-int PromptPanel::record_address(int index) const {
-    return tag_number(tag_fields(field(index)).at(0));
-}
-
 void PromptPanel::read_prompt() {
-    const ConfigImage& image = form_.image();
+    const ConfigImage& image = doc_.image();
     for (int i : prompt_field_indices()) {
-        const int address = i == 0 ? logo_record_at : record_address(i);
+        const int address = i == 0 ? logo_record_at : prompt_record_address(i);
         show_prompt_text(field(i), pc_bytes_to_text(visible_text(image, address)));
     }
 }
 
 void PromptPanel::read_SourcePrompt() {
-    const ConfigImage& image = form_.image();
+    const ConfigImage& image = doc_.image();
     const bool on = source_on_field.get(image) == 1;
     for (int i = 33; i <= 64; ++i) {
         QCheckBox* box = c_.chkSource.at(size_t(i));
@@ -103,8 +85,8 @@ void PromptPanel::read_SourcePrompt() {
 
 void PromptPanel::Set_PromptEd_Width() {
     for (int i : prompt_field_indices()) {
+        if (large_font_prompt(i)) continue;
         QLineEdit* f = field(i);
-        if (large_font_field(f)) continue;
         size_prompt_field(f, false, small_limit, small_blanks);
         c_.lblPrompt.at(size_t(i))->setToolTip(small_font_tip);
     }
@@ -112,11 +94,28 @@ void PromptPanel::Set_PromptEd_Width() {
 }
 
 void PromptPanel::start_up_logo() {
+    window_ready_ = false;
     QLineEdit* logo = field(0);
     set_prompt_limit(logo, logo_design_limit);
     logo->setText("HARBOR");
     align(1, Align::Center);
     store_field(0);
+    window_ready_ = true;
+}
+
+void PromptPanel::show_logo_font() {
+    if (auto i = logo_index_for_code(logo_font_field.get(doc_.image())))
+        c_.cboLogo->setCurrentIndex(*i);
+}
+
+void PromptPanel::show_language() {
+    const auto quiet = loading_controls_.raise();
+    if (auto i = language_index_for_code(language_code_field.get(doc_.image())))
+        c_.cboLng->setCurrentIndex(*i);
+}
+
+void PromptPanel::show_source_switch(int index) {
+    field(index)->setEnabled(c_.chkSource.at(size_t(index))->isChecked());
 }
 
 void PromptPanel::got_focus(int index) {
@@ -132,13 +131,13 @@ void PromptPanel::lost_focus(int index) {
 
 void PromptPanel::store_field(int index) {
     QLineEdit* f = field(index);
-    const int address = record_address(index);
+    const int address = prompt_record_address(index);
     const std::string text = text_to_pc_bytes(f->text());
-    const StoreResult r = form_.document().change([&](ConfigImage& image) {
+    const StoreResult r = doc_.change([&](ConfigImage& image) {
         return store_prompt_text(image, address, text, index == 0);
     });
     if (r == StoreResult::TooLong) {
-        form_.messages().show(prompt_too_long_message, MsgIcon::None);
+        messages_.show(prompt_too_long_message, MsgIcon::None);
         // The field keeps the user for the correction, which it must store
         // when it is left. The focus comes back only once the window is
         // active again after the message, and then not as a GotFocus.
@@ -161,34 +160,33 @@ void PromptPanel::align(int button_index, Align how) {
     show_prompt_text(f, pc_bytes_to_text(align_text(text_to_pc_bytes(f->text()), how,
                                                     prompt_limit(f))));
     // Centring also runs while the window loads, before it can take the focus.
-    if (how != Align::Center || form_.state().window_ready) f->setFocus(Qt::OtherFocusReason);
+    if (how != Align::Center || window_ready_) f->setFocus(Qt::OtherFocusReason);
 }
 
 void PromptPanel::load_default() {
     const int language = std::max(0, c_.cboLng->currentIndex());
-    const int address = record_address(current_prompt_);
-    form_.document().change(
+    const int address = prompt_record_address(current_prompt_);
+    doc_.change(
         [&](ConfigImage& image) { load_default_record(image, address, language); });
     read_prompt();
     field(current_prompt_)->setFocus(Qt::OtherFocusReason);
 }
 
 void PromptPanel::language_changed(int list_index) {
-    AppState& s = form_.state();
-    if (s.loading_controls) {
+    if (loading_controls_.up()) {
         // init_ctl selecting the list from the image: nothing to lay in.
-        s.loading_controls = false;
+        loading_controls_.lower();
         return;
     }
     if (list_index < 0) return;
-    form_.document().change([list_index](ConfigImage& image) { select_language(image, list_index); });
+    doc_.change([list_index](ConfigImage& image) { select_language(image, list_index); });
     Set_PromptEd_Width();
     read_prompt();
 }
 
 void PromptPanel::logo_font_changed(int list_index) {
     if (list_index < 0) return;
-    form_.document().change([list_index](ConfigImage& image) { apply_logo_font(image, list_index); });
+    doc_.change([list_index](ConfigImage& image) { apply_logo_font(image, list_index); });
     // Only the large English font is bold, and it fits fewer characters.
     const bool large = list_index == 0;
     size_prompt_field(field(0), large, large ? large_limit : small_limit,
@@ -197,8 +195,7 @@ void PromptPanel::logo_font_changed(int list_index) {
 
 void PromptPanel::source_order_changed(int list_index) {
     if (list_index < 0) return;
-    form_.document().change(
-        [list_index](ConfigImage& image) { apply_source_prompt_index(image, list_index); });
+    doc_.change([list_index](ConfigImage& image) { apply_source_prompt_index(image, list_index); });
     read_SourcePrompt();
 }
 

@@ -7,9 +7,9 @@
 
 namespace vx {
 
-void build_prompts_page(Form1& form, QWidget* page, PageControls& out) {
+void build_prompts_page(ControlRegistry& controls, QWidget* page, PageControls& out) {
     PromptControls& p = out.prompts;
-    PageBuilder b(form, page);
+    PageBuilder b(controls, page);
     b.label("Label_Align", "Align / Default:", {12, 14, 110, 20});
     b.align_buttons(0, 0, {124, 10, 28, 26}, p);
     // Measures the width of n blanks in a field's font (hidden).

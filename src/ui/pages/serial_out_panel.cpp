@@ -7,13 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/pages/entry_boxes_ui.h"
 #include "core/codings/numeric_entry.h"
 #include "core/codings/serial_out.h"
 #include "core/codings/serial_out_caps.h"
 #include "ui/pages/serial_out_groups_ui.h"
 #include "ui/widgets/control_events.h"
-#include "ui/window/form1.h"
+#include "ui/widgets/entry_boxes.h"
 
 namespace vx {
 
@@ -37,8 +36,9 @@ bool is_hex_key(const QKeyEvent& e) {
 
 }  // namespace
 
-SerialOutPanel::SerialOutPanel(Form1& form, const SerialOutControls& controls)
-    : QObject(&form), form_(form), c_(controls) {
+SerialOutPanel::SerialOutPanel(LiveDocument& doc, Messages& messages,
+                               const SerialOutControls& controls, QObject* parent)
+    : QObject(parent), doc_(doc), messages_(messages), c_(controls) {
     connect_line_lists();
     connect_options();
     connect_end_code();
@@ -49,39 +49,37 @@ SerialOutPanel::SerialOutPanel(Form1& form, const SerialOutControls& controls)
 // Line settings of the pager's serial port -----------------------------------
 
 void SerialOutPanel::connect_line_lists() {
-    LiveDocument& doc = form_.document();
     on_selection(this, c_.cboBaudRate,
-                 [&doc](int i) { doc.store(baud_code_address, baud_codes.at(i)); });
+                 [this](int i) { doc_.store(baud_code_address, baud_codes.at(i)); });
     on_selection(this, c_.cboParity,
-                 [&doc](int i) { doc.change([i](ConfigImage& image) { apply_parity(image, i); }); });
+                 [this](int i) { doc_.change([i](ConfigImage& image) { apply_parity(image, i); }); });
     on_selection(this, c_.cboDataBits,
-                 [&doc](int i) { doc.change([i](ConfigImage& image) { apply_data_bits(image, i); }); });
+                 [this](int i) { doc_.change([i](ConfigImage& image) { apply_data_bits(image, i); }); });
     on_selection(this, c_.cboStopBits,
-                 [&doc](int i) { doc.change([i](ConfigImage& image) { apply_stop_bits(image, i); }); });
+                 [this](int i) { doc_.change([i](ConfigImage& image) { apply_stop_bits(image, i); }); });
 }
 
 // What the pager sends before the message, and RTS ----------------------------
 
 void SerialOutPanel::connect_options() {
-    LiveDocument& doc = form_.document();
     QCheckBox* date = c_.chkDateOut;
     QComboBox* order = c_.cboOptDate;
     on_tick(this, c_.chkRTS,
-            [&doc](bool on) { doc.set_bits(serial_flags_address, 6, on ? 0 : 1, 1); });
-    on_tick(this, c_.chkTMBFMsg, [&doc, date, order](bool on) {
-        doc.set_bits(serial_flags_address, 5, on ? 0 : 1, 1);
+            [this](bool on) { doc_.set_bits(serial_flags_address, 6, on ? 0 : 1, 1); });
+    on_tick(this, c_.chkTMBFMsg, [this, date, order](bool on) {
+        doc_.set_bits(serial_flags_address, 5, on ? 0 : 1, 1);
         date->setEnabled(on);
         order->setEnabled(on && date->isChecked());
     });
-    on_tick(this, c_.chkDateOut, [&doc, order](bool on) {
-        doc.set_bits(serial_flags_address, 4, on ? 1 : 0, 1);
+    on_tick(this, c_.chkDateOut, [this, order](bool on) {
+        doc_.set_bits(serial_flags_address, 4, on ? 1 : 0, 1);
         order->setEnabled(on);
     });
     // The date order is the pager's own date display order as well: both
     // lists show the one bit.
     QComboBox* display_order = c_.cboCtl6;
-    on_selection(this, c_.cboOptDate, [&doc, display_order](int i) {
-        doc.change([i](ConfigImage& image) { date_order_field.set(image, static_cast<uint8_t>(i)); });
+    on_selection(this, c_.cboOptDate, [this, display_order](int i) {
+        doc_.change([i](ConfigImage& image) { date_order_field.set(image, static_cast<uint8_t>(i)); });
         display_order->setCurrentIndex(i);
     });
     on_selection(this, c_.cboCtl6, [order](int i) { order->setCurrentIndex(i); });
@@ -96,34 +94,33 @@ void SerialOutPanel::connect_end_code() {
     events::on_key_press(box, [this](QKeyEvent& e) {
         // Only digits go in: Backspace and Enter are refused as well.
         if (!is_character_key(e) || is_hex_key(e)) return false;
-        form_.messages().show(msg_hex_keys, MsgIcon::None);
+        messages_.show(msg_hex_keys, MsgIcon::None);
         return true;
     });
     events::on_lost_focus(box, [this, box] {
         const EntryCheck check = check_end_code_entry(box->text().toStdString());
         if (check.is_empty()) return;
         if (check.is_refused()) {
-            form_.messages().show(check.message, MsgIcon::None);
+            messages_.show(check.message, MsgIcon::None);
             read_SerialOut();
             return;
         }
         const auto code = static_cast<uint8_t>(check.value);
         box->setText(QString::fromStdString(hex_byte_text(code)));
-        form_.document().store(end_code_address, code);
+        doc_.store(end_code_address, code);
     });
 }
 
 void SerialOutPanel::end_code_ticked(bool on) {
-    LiveDocument& doc = form_.document();
     QLineEdit* box = c_.txtSOutEnd;
     if (on) {
         // The code in the box, unless it says "none"; else the last one.
         const auto v = parse_hex(box->text().toStdString());
         if (v && *v < no_end_code) remembered_end_code_ = static_cast<int>(*v);
-        doc.store(end_code_address, static_cast<uint8_t>(remembered_end_code_));
-        box->setText(QString::fromStdString(hex_byte_text(doc.image()[end_code_address])));
+        doc_.store(end_code_address, static_cast<uint8_t>(remembered_end_code_));
+        box->setText(QString::fromStdString(hex_byte_text(doc_.image()[end_code_address])));
     } else {
-        doc.store(end_code_address, no_end_code);
+        doc_.store(end_code_address, no_end_code);
     }
     box->setEnabled(on);
     show_end_code_box(on);
@@ -141,7 +138,7 @@ void SerialOutPanel::connect_line_length() {
     QLineEdit* box = c_.txtAutoLFeed;
     on_tick(this, c_.chkLineLen, [this](bool on) { line_length_ticked(on); });
     auto refuse = [this, box](const char* message) {
-        form_.messages().show(message, MsgIcon::Warning);
+        messages_.show(message, MsgIcon::Warning);
         read_SerialOut();
         box->setFocus(Qt::OtherFocusReason);
     };
@@ -150,17 +147,15 @@ void SerialOutPanel::connect_line_length() {
         if (check.is_refused()) refuse(check.message);
     });
     events::on_lost_focus(box, [this, box, refuse] {
-        LiveDocument& doc = form_.document();
-        const EntryCheck check = check_line_length_entry(box->text().toStdString());
+            const EntryCheck check = check_line_length_entry(box->text().toStdString());
         if (check.is_refused()) return refuse(check.message);
         // An empty box has no length to store: it shows the stored one again.
-        if (check.is_accepted()) doc.store(line_length_address, static_cast<uint8_t>(check.value));
-        box->setText(QString::number(doc.image()[line_length_address]));
+        if (check.is_accepted()) doc_.store(line_length_address, static_cast<uint8_t>(check.value));
+        box->setText(QString::number(doc_.image()[line_length_address]));
     });
 }
 
 void SerialOutPanel::line_length_ticked(bool on) {
-    LiveDocument& doc = form_.document();
     QLineEdit* box = c_.txtAutoLFeed;
     if (on) {
         const auto number = parse_number(box->text().toStdString());
@@ -169,9 +164,9 @@ void SerialOutPanel::line_length_ticked(bool on) {
             remembered_line_length_ = *length;
         else
             box->setText(QString::number(remembered_line_length_));
-        doc.store(line_length_address, static_cast<uint8_t>(remembered_line_length_));
+        doc_.store(line_length_address, static_cast<uint8_t>(remembered_line_length_));
     } else {
-        doc.store(line_length_address, 0);
+        doc_.store(line_length_address, 0);
     }
     box->setVisible(on);
     box->setEnabled(on);
@@ -188,7 +183,7 @@ void SerialOutPanel::connect_caps() {
             if (leaves_groups_alone(e)) return false;
             const bool editing = is_hex_key(e) || e.key() == Qt::Key_Backspace;
             if (is_character_key(e) && !editing) {
-                form_.messages().show(msg_hex_keys, MsgIcon::None);
+                messages_.show(msg_hex_keys, MsgIcon::None);
                 return true;
             }
             // Digits go in only while the groups have no gap.
@@ -201,14 +196,14 @@ void SerialOutPanel::connect_caps() {
             Save_CapTbl(b);
             Restore_CapTbl(b);
             // Nothing stored: the bytes typed after the gap go as well.
-            if (form_.image()[cap_length_address(b)] == 0) fill_groups(box, {});
+            if (doc_.image()[cap_length_address(b)] == 0) fill_groups(box, {});
         });
     }
 }
 
 bool SerialOutPanel::tell_gaps(int block) {
     const auto gaps = cap_gaps(c_.MEdtHC[size_t(block)]->text().toStdString());
-    for (size_t i = 0; i < gaps.size(); ++i) form_.messages().show(msg_cap_gap, MsgIcon::None);
+    for (size_t i = 0; i < gaps.size(); ++i) messages_.show(msg_cap_gap, MsgIcon::None);
     return !gaps.empty();
 }
 
@@ -217,32 +212,30 @@ void SerialOutPanel::cap_ticked(int block, bool on) {
     if (on)
         Restore_CapTbl(block);
     else
-        form_.document().store(cap_length_address(block), 0);  // the bytes stay for a later tick
+        doc_.store(cap_length_address(block), 0);  // the bytes stay for a later tick
 }
 
 void SerialOutPanel::Save_CapTbl(int block) {
     const auto bytes = cap_bytes(c_.MEdtHC[size_t(block)]->text().toStdString());
     if (!bytes) return;
-    form_.document().change([&](ConfigImage& image) { store_cap_bytes(image, block, *bytes); });
+    doc_.change([&](ConfigImage& image) { store_cap_bytes(image, block, *bytes); });
     remembered_cap_length_[block] = static_cast<int>(bytes->size());
 }
 
 void SerialOutPanel::Restore_CapTbl(int block) {
-    LiveDocument& doc = form_.document();
-    int n = doc.image()[cap_length_address(block)];
+    int n = doc_.image()[cap_length_address(block)];
     if (n == 0 && remembered_cap_length_[block] != 0) {
         n = remembered_cap_length_[block];
-        doc.store(cap_length_address(block), static_cast<uint8_t>(n));
+        doc_.store(cap_length_address(block), static_cast<uint8_t>(n));
     }
     if (n == 0) return;
-    fill_groups(c_.MEdtHC[size_t(block)], cap_text(doc.image(), block, n));
+    fill_groups(c_.MEdtHC[size_t(block)], cap_text(doc_.image(), block, n));
 }
 
 // Loading ---------------------------------------------------------------------
 
 void SerialOutPanel::read_SerialOut() {
-    LiveDocument& doc = form_.document();
-    const ConfigImage& image = doc.image();
+    const ConfigImage& image = doc_.image();
     if (auto i = baud_index(image[baud_code_address])) c_.cboBaudRate->setCurrentIndex(*i);
     c_.cboParity->setCurrentIndex(parity_index(image[line_format_address]));
     c_.cboDataBits->setCurrentIndex(data_bits_index(image[line_format_address]));
@@ -276,7 +269,7 @@ void SerialOutPanel::read_SerialOut() {
         } else {
             remembered_cap_length_[b] = 0;
             c_.chkCap[size_t(b)]->setChecked(false);
-            doc.store(cap_length_address(b), 0);
+            doc_.store(cap_length_address(b), 0);
             // A box left from an earlier image would show bytes not sent.
             fill_groups(c_.MEdtHC[size_t(b)], {});
         }

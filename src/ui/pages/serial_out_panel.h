@@ -5,18 +5,18 @@
 #include <QObject>
 #include <array>
 
+#include "ui/context/window_context.h"
 #include "ui/pages/page_controls.h"
 
 class QLineEdit;
 
 namespace vx {
 
-class Form1;
-
 class SerialOutPanel : public QObject {
     Q_OBJECT
 public:
-    SerialOutPanel(Form1& form, const SerialOutControls& controls);
+    SerialOutPanel(LiveDocument& doc, Messages& messages, const SerialOutControls& controls,
+                   QObject* parent);
 
     void read_SerialOut();
     /// Enables the serial-output controls for "Serial Output" on or off.
@@ -50,7 +50,8 @@ private:
     void show_end_code_box(bool on);
     void show_cap_enables();
 
-    Form1& form_;
+    LiveDocument& doc_;
+    Messages& messages_;
     const SerialOutControls c_;
     int remembered_line_length_ = 20;
     int remembered_end_code_ = 0;

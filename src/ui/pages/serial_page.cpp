@@ -8,9 +8,9 @@
 
 namespace vx {
 
-void build_serial_page(Form1& form, QWidget* page, PageControls& out) {
+void build_serial_page(ControlRegistry& controls, QWidget* page, PageControls& out) {
     SerialOutControls& s = out.serial_out;
-    PageBuilder p(form, page);
+    PageBuilder p(controls, page);
     auto* f = p.frame(frames::serial, "Serial Output Settings", {8, 6, 640, 380});
     PageBuilder b = p.in(f);
     b.bound_controls(frames::serial);

@@ -7,9 +7,9 @@
 
 namespace vx {
 
-void build_source_page(Form1& form, QWidget* page, PageControls& out) {
+void build_source_page(ControlRegistry& controls, QWidget* page, PageControls& out) {
     PromptControls& p = out.prompts;
-    PageBuilder b(form, page);
+    PageBuilder b(controls, page);
     b.label("Label_cboSource", "Source Prompt", {12, 14, 100, 20});
     p.cboSource = b.combo("cboSource", {"Disable", "Forward", "Backward"}, {114, 11, 120, 24});
     b.align_buttons(2, 1, {260, 10, 28, 26}, p);

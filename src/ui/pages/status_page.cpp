@@ -10,7 +10,7 @@ namespace vx {
 
 namespace {
 
-void build_alerts_frame(PageBuilder& page, Form1& form, PageControls& out) {
+void build_alerts_frame(PageBuilder& page, PageControls& out) {
     auto* f = page.frame(frames::alerts, "Alerts and Status", {8, 6, 560, 410});
     PageBuilder b = page.in(f);
     b.bound_controls(frames::alerts);
@@ -21,6 +21,7 @@ void build_alerts_frame(PageBuilder& page, Form1& form, PageControls& out) {
     out.frequency.chkCtl3 = b.bound<QCheckBox>("chkCtl(3)");
     AlertsControls& a = out.alerts;
     a.chkCtl17 = b.bound<QCheckBox>("chkCtl(17)");
+    a.chkCtl3 = b.bound<QCheckBox>("chkCtl(3)");
     a.chkCtl20 = b.bound<QCheckBox>("chkCtl(20)");
     a.chkCtl21 = b.bound<QCheckBox>("chkCtl(21)");
     a.cboCtl3 = b.bound<QComboBox>("cboCtl(3)");
@@ -57,7 +58,7 @@ void build_alerts_frame(PageBuilder& page, Form1& form, PageControls& out) {
 
     a.lblContrast = b.label("lblContrast", "Screen", {256, 340, 46, 20});
     b.label("Label_Contrast", "Contrast", {302, 340, 62, 20});
-    auto* slider = form.add<EBSlider>(f, "Slider1", {400, 338, 112, 24});
+    auto* slider = b.add<EBSlider>("Slider1", {400, 338, 112, 24});
     slider->setMin(1);
     slider->setMax(8);
     slider->setSliderWidth(150);
@@ -117,9 +118,9 @@ void build_prompts_frame(PageBuilder& page, PageControls& out) {
 
 }  // namespace
 
-void build_status_page(Form1& form, QWidget* page, PageControls& out) {
-    PageBuilder b(form, page);
-    build_alerts_frame(b, form, out);
+void build_status_page(ControlRegistry& controls, QWidget* page, PageControls& out) {
+    PageBuilder b(controls, page);
+    build_alerts_frame(b, out);
     build_menu_frame(b, out.alerts);
     build_manual_frame(b, out);
     build_prompts_frame(b, out);

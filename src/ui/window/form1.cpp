@@ -17,26 +17,27 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "ui/pages/binding.h"
-#include "ui/pages/alerts_panel.h"
-#include "ui/pages/capcode_panel.h"
 #include "core/codings/frequency.h"
-#include "ui/pages/frequency_panel.h"
-#include "ui/pages/prompt_panel.h"
-#include "ui/pages/serial_out_panel.h"
 #include "core/files/app_path.h"
-#include "ui/window/table_files_ui.h"
 #include "core/image/default_image.h"
 #include "core/image/default_tables.h"
-#include "ui/window/programmer_panel.h"
 #include "link/pump.h"
 #include "ui/dialogs/about_window.h"
-#include "ui/widgets/control_events.h"
+#include "ui/dialogs/alert_length_dialog.h"
+#include "ui/dialogs/function_bit_dialog.h"
+#include "ui/pages/alerts_panel.h"
+#include "ui/pages/binding.h"
+#include "ui/pages/capcode_panel.h"
+#include "ui/pages/frequency_panel.h"
 #include "ui/pages/page_builder.h"
+#include "ui/pages/prompt_panel.h"
+#include "ui/pages/serial_out_panel.h"
+#include "ui/widgets/control_events.h"
 #include "ui/widgets/reading_order.h"
-#include "ui/window/safety_net.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/tiled_background.h"
+#include "ui/window/safety_net.h"
+#include "ui/window/table_files_ui.h"
 
 namespace vx {
 
@@ -46,7 +47,7 @@ struct PageInfo {
     const char* button;
     const char* caption;  // "&&" shows one ampersand on a button
     const char* page;
-    void (*build)(Form1&, QWidget*, PageControls&);
+    void (*build)(ControlRegistry&, QWidget*, PageControls&);
 };
 
 const PageInfo page_table[] = {
@@ -72,29 +73,19 @@ bool locked_in_write_mode(const QString& name) {
 }  // namespace
 
 Form1::Form1(AppState& state, Services services, QWidget* parent)
-    : QMainWindow(parent), state_(state), services_(services) {
+    : QMainWindow(parent),
+      state_(state),
+      context_{state.doc, services.messages, services.file_dialogs, *this, *this, services.pump} {
     setObjectName("Form1");
     back_ = new TiledBackground(this);
-    back_->setObjectName("picTabBack");
+    controls_.add_named(back_, "picTabBack");
     setCentralWidget(back_);
-    controls_.insert("picTabBack", back_);
 
     build_frame();
     build_menus();
-
-    frequency_ = new FrequencyPanel(*this, page_controls_.frequency);
-    capcodes_ = new CapcodePanel(*this, page_controls_.capcodes);
-    alerts_ = new AlertsPanel(*this, page_controls_.alerts);
-    prompts_ = new PromptPanel(*this, page_controls_.prompts);
-    serial_out_ = new SerialOutPanel(*this, page_controls_.serial_out);
-    files_ = new TableFiles(*this, *frequency_);
-    programmer_ = new ProgrammerPanel(*this, *frequency_, *capcodes_);
-    binding_ = std::make_unique<Binding>(
-        *this, page_controls_, Editors{*frequency_, *capcodes_, *alerts_, *prompts_, *serial_out_});
-    binding_->connect_generic_handlers();
-
-    net_ = new SafetyNet(*this);
-    net_->add_menus(menuBar()->findChild<QMenu*>("mnuFile"), menuBar()->findChild<QMenu*>("mnuHelp"));
+    make_parts();
+    net_->add_menus(menuBar()->findChild<QMenu*>("mnuFile"), action("mnuExit"),
+                    menuBar()->findChild<QMenu*>("mnuHelp"));
     key_menus();
 
     connect(page_controls_.frequency.Command1, &QPushButton::clicked, this,
@@ -111,12 +102,6 @@ Form1::~Form1() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
-QWidget* Form1::control(const QString& name) const {
-    auto it = controls_.find(name);
-    if (it == controls_.end()) throw std::out_of_range("no control " + name.toStdString());
-    return *it;
-}
-
 QAction* Form1::action(const QString& name) const {
     auto it = actions_.find(name);
     if (it == actions_.end()) throw std::out_of_range("no menu item " + name.toStdString());
@@ -127,19 +112,34 @@ QWidget* Form1::picTabBack() const { return back_; }
 
 void Form1::park_focus() { back_->setFocus(Qt::OtherFocusReason); }
 
-void Form1::register_control(QWidget* w, const QString& name, Place place) {
-    if (controls_.contains(name)) throw std::logic_error("control named twice: " + name.toStdString());
-    w->setObjectName(name);
-    w->setGeometry(place.x, place.y, place.w, place.h);
-    if (!w->property("tag").isValid()) w->setProperty("tag", QString());
-    controls_.insert(name, w);
-    control_order_.push_back(w);
-}
+// The editors, the window's own parts and the dialogs they ask for, each
+// given the parts of the window context it uses.
+void Form1::make_parts() {
+    LiveDocument& doc = context_.document;
+    Messages& messages = context_.messages;
+    FocusParking& focus = context_.focus;
+    const PageControls& c = page_controls_;
+    frequency_ = new FrequencyPanel(doc, messages, focus, context_.refresh, c.frequency, this);
+    capcodes_ = new CapcodePanel(doc, messages, focus, c.capcodes, this);
+    alerts_ = new AlertsPanel(doc, messages, focus, context_.pump, c.alerts, this);
+    prompts_ = new PromptPanel(doc, messages, focus, c.prompts, this);
+    serial_out_ = new SerialOutPanel(doc, messages, c.serial_out, this);
+    net_ = new SafetyNet(state_, context_, *this);
+    files_ = new TableFiles(state_, context_, *this, *frequency_, *net_, this);
+    programmer_ = new ProgrammerPanel(state_, context_, *this, *frequency_, *capcodes_, *net_, this);
+    binding_ = std::make_unique<Binding>(
+        doc, controls_, page_controls_, Editors{*frequency_, *capcodes_, *alerts_, *prompts_, *serial_out_});
+    binding_->connect_generic_handlers(this);
 
-QLabel* Form1::add_label(QWidget* parent, const QString& name, const QString& text, Place place) {
-    auto* l = add<QLabel>(parent, name, place);
-    l->setText(text);
-    return l;
+    connect(capcodes_, &CapcodePanel::function_bits_asked, this, [this](int slot) {
+        Form5 dialog(this, context_.document, *capcodes_, slot);
+        dialog.exec();
+    });
+    connect(alerts_, &AlertsPanel::alert_lengths_asked, this, [this] {
+        Form6 dialog(this, context_.document, *alerts_);
+        dialog.exec();
+    });
+    connect(net_, &SafetyNet::recent_file_chosen, files_, &TableFiles::open_path);
 }
 
 void Form1::build_frame() {
@@ -147,8 +147,8 @@ void Form1::build_frame() {
         const PageInfo& p = page_table[i];
         const Place at{8 + 152 * i, 6, 148, 30};
         // The page title lies under its button and shows while the page is active.
-        auto* title = add_label(back_, QString("lbl") + p.button,
-                                QString(p.caption).replace("&&", "&"), at);
+        auto* title = controls_.add_label(back_, QString("lbl") + p.button,
+                                          QString(p.caption).replace("&&", "&"), at);
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(
             "QLabel { background: #fdfdfd; border: 1px solid #7a8aa0; border-bottom: none;"
@@ -156,17 +156,17 @@ void Form1::build_frame() {
     }
     for (int i = 0; i < 5; ++i) {
         const PageInfo& p = page_table[i];
-        auto* button = add<QPushButton>(back_, p.button, {8 + 152 * i, 8, 148, 28});
+        auto* button = controls_.add<QPushButton>(back_, p.button, {8 + 152 * i, 8, 148, 28});
         page_buttons_[size_t(i)] = button;
         button->setText(p.caption);
         button->setAutoDefault(false);
         const QString page = p.page;
         connect(button, &QPushButton::clicked, this, [this, page] { select_page(page); });
     }
-    auto* modify = add<QRadioButton>(back_, "ModifyOpt", {796, 12, 90, 22});
+    auto* modify = controls_.add<QRadioButton>(back_, "ModifyOpt", {796, 12, 90, 22});
     modify->setText("Modify");
     modify->setChecked(true);
-    auto* write = add<QRadioButton>(back_, "WriteOpt", {890, 12, 90, 22});
+    auto* write = controls_.add<QRadioButton>(back_, "WriteOpt", {890, 12, 90, 22});
     write_opt_ = write;
     write->setText("Write");
     connect(write, &QRadioButton::toggled, this, [this](bool on) { set_write_mode(on); });
@@ -176,15 +176,15 @@ void Form1::build_frame() {
         write->setFocus(Qt::OtherFocusReason);
         return space;
     });
-    lbl_msg_ = add_label(back_, "lblMsg", "Message:", {8, 640, 300, 20});
+    lbl_msg_ = controls_.add_label(back_, "lblMsg", "Message:", {8, 640, 300, 20});
 
     for (size_t i = 0; i < pages_.size(); ++i) {
         const PageInfo& p = page_table[i];
-        auto* page = add<QFrame>(back_, p.page, page_place);
+        auto* page = controls_.add<QFrame>(back_, p.page, page_place);
         page->setFrameStyle(QFrame::Panel | QFrame::Raised);
         page->setAutoFillBackground(true);
         page->setFocusPolicy(Qt::ClickFocus);
-        p.build(*this, page, page_controls_);
+        p.build(controls_, page, page_controls_);
         pages_[i] = page;
     }
 }
@@ -281,12 +281,12 @@ void Form1::select_page(const QString& page) {
 }
 
 void Form1::set_write_mode(bool write) {
-    for (QWidget* w : control_order_)
+    for (QWidget* w : controls_.controls())
         if (locked_in_write_mode(w->objectName())) w->setEnabled(!write);
     if (!write) {
         serial_out_->apply_output_enables(page_controls_.serial_out.chkCtl107->isChecked());
     }
-    if (net_) net_->update_status();  // the status bar names the mode
+    if (net_) net_->show_mode(write);
 }
 
 void Form1::keep_write_mode_lock() {
@@ -312,11 +312,9 @@ void Form1::run_pager_command(TransferKind kind) {
     run_link_operation([this, kind] {
         park_focus();  // the field that had the focus checks and stores its entry
         state_.transfer_kind = kind;
-        pump().process_events();
-        if (state_.entry_rejected) {
-            state_.entry_rejected = false;
-            return;
-        }
+        context_.pump.process_events();
+        // The entry the focus left was refused: its warning was all.
+        if (frequency_->take_entry_rejected()) return;
         programmer_->show_transfer_dialog(kind);
         if (kind == TransferKind::Write) {
             // The pager's firmware chose the synthesiser mode, and the write
@@ -327,7 +325,10 @@ void Form1::run_pager_command(TransferKind kind) {
     });
 }
 
-void Form1::init_ctl() { binding_->init_ctl(); }
+void Form1::init_ctl() {
+    binding_->init_ctl();
+    keep_write_mode_lock();
+}
 
 void Form1::show_start_state_quietly() {
     LiveDocument& doc = state_.doc;
@@ -336,8 +337,8 @@ void Form1::show_start_state_quietly() {
     doc.set_image(start_image_);
     {
         std::vector<QSignalBlocker> quiet;
-        quiet.reserve(control_order_.size());
-        for (QWidget* w : control_order_) quiet.emplace_back(w);
+        quiet.reserve(controls_.controls().size());
+        for (QWidget* w : controls_.controls()) quiet.emplace_back(w);
         init_ctl();
     }
     doc.set_image(shown);
@@ -377,23 +378,17 @@ void Form1::load() {
     if (state_.app_path.isEmpty()) state_.app_path = default_app_path();
     design_client_size_ = QSize(design_width, design_height);
     record_layout();
-    state_.entry_rejected = false;
     build_default_image();
-    state_.loading_image = false;
-    state_.window_ready = false;
+    // The logo is centred and stored while the window loads; the window is
+    // ready once it is.
     prompts_->start_up_logo();
-    state_.window_ready = true;
     // The image the controls show after a start without default.tbl: every
     // load starts from the controls showing it.
     start_image_ = image();
     apply_range_defaults(start_image_, start_range);
     state_.current_table_path = state_.app_path + "/default.tbl";
-    bool loaded = false;
-    if (QFile::exists(state_.current_table_path)) {
-        state_.use_current_file = true;
-        loaded = files_->Open();
-        state_.use_current_file = false;
-    }
+    const bool loaded =
+        QFile::exists(state_.current_table_path) && files_->open_path(state_.current_table_path);
     // A refused default.tbl leaves the factory image, shown like one.
     if (!loaded) page_controls_.frequency.cboDft->setCurrentIndex(start_range);
     state_.doc.change([](ConfigImage& image) { write_version_stamp(image); });
@@ -405,7 +400,7 @@ void Form1::load() {
 // "#": ",#left#top#width#height#fontsize#". Binding ignores that field.
 void Form1::record_layout() {
     if (layout_recorded_) return;
-    for (QWidget* w : control_order_) {
+    for (QWidget* w : controls_.controls()) {
         const QRect g = w->geometry();
         const QString record = QString(",#%1#%2#%3#%4#%5#")
                                    .arg(g.x())
@@ -423,7 +418,7 @@ void Form1::apply_proportional_layout() {
     const double sx = double(back_->width()) / design_client_size_.width();
     const double sy = double(back_->height()) / design_client_size_.height();
     setUpdatesEnabled(false);
-    for (QWidget* w : control_order_) {
+    for (QWidget* w : controls_.controls()) {
         const QString tag = w->property("tag").toString();
         const int hash = tag.indexOf('#');
         if (hash < 0) continue;

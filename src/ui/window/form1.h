@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: five pages of editors over one configuration image, the
-// Modify and Write modes, the menus and the Pager commands. Form1 assembles
-// the pages and the editors; each page and each editor is its own file.
+// Modify and Write modes, the menus and the Pager commands. Form1 is the top
+// floor of the window: it builds the pages, makes the editors and the
+// window's own parts, hands each the parts of the window context it needs,
+// and wires them together. Nothing below it knows it.
 
-#include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include "ui/pages/page_controls.h"
-#include "ui/pages/bound_fields.h"
-#include "ui/context/app_state.h"
 #include "core/messages.h"
+#include "link/outcome.h"
+#include "ui/context/app_state.h"
 #include "ui/context/file_dialogs.h"
+#include "ui/context/window_context.h"
+#include "ui/pages/page_controls.h"
+#include "ui/widgets/control_registry.h"
+#include "ui/window/programmer_panel.h"
 
 class QAction;
 class QMenu;
@@ -30,7 +34,6 @@ class AlertsPanel;
 class PromptPanel;
 class SerialOutPanel;
 class TableFiles;
-class ProgrammerPanel;
 class TiledBackground;
 class SafetyNet;
 class Binding;
@@ -43,7 +46,10 @@ struct Services {
     Pump& pump;
 };
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow,
+              private FocusParking,
+              private WindowRefresh,
+              private PagerWindow {
     Q_OBJECT
 public:
     Form1(AppState& state, Services services, QWidget* parent = nullptr);
@@ -53,27 +59,22 @@ public:
     /// The document the window edits; every store goes through it.
     LiveDocument& document() { return state_.doc; }
     const ConfigImage& image() const { return state_.doc.image(); }
-    Messages& messages() { return services_.messages; }
-    FileDialogs& file_dialogs() { return services_.file_dialogs; }
-    Pump& pump() { return services_.pump; }
 
     /// A control of the window by its name ("txtFreq", "chkCtl(107)").
     /// Throws std::out_of_range for a name the window does not have.
-    QWidget* control(const QString& name) const;
+    QWidget* control(const QString& name) const { return controls_.control(name); }
     template <class T>
     T* ctl(const QString& name) const {
-        auto* w = qobject_cast<T*>(control(name));
-        if (!w) throw std::out_of_range("control of another type: " + name.toStdString());
-        return w;
+        return controls_.ctl<T>(name);
     }
-    bool has_control(const QString& name) const { return controls_.contains(name); }
+    bool has_control(const QString& name) const { return controls_.has_control(name); }
     /// Every control in the window's control order.
-    const std::vector<QWidget*>& controls() const { return control_order_; }
+    const std::vector<QWidget*>& controls() const { return controls_.controls(); }
     QAction* action(const QString& name) const;
 
     /// The page background; giving it the focus makes a pending entry store itself.
     QWidget* picTabBack() const;
-    void park_focus();
+    void park_focus() override;
 
     // The window's parts beside the pages.
     TableFiles& files() { return *files_; }
@@ -81,14 +82,14 @@ public:
     SafetyNet& safety_net() { return *net_; }
 
     /// Refreshes every control from the image.
-    void init_ctl();
+    void init_ctl() override;
     /// Puts every control back, without running a single handler, into the
     /// state it shows right after start-up (the start image). A table file
     /// or a pager's image is then loaded from that same state every time, so
     /// that what the loading stores into the image depends on the new bytes
     /// alone, never on what was shown before. The range list keeps its
     /// selection: a base frequency that names no range leaves it as shown.
-    void show_start_state_quietly();
+    void show_start_state_quietly() override;
     /// The start-up steps of the window's load.
     void load();
     /// The factory image with the window's caption; the synthesiser in
@@ -100,10 +101,10 @@ public:
     /// The design client size recorded at load.
     QSize design_client_size() const { return design_client_size_; }
 
-    void set_pager_menu_enabled(bool on);
-    bool pager_menu_enabled() const;
+    void set_pager_menu_enabled(bool on) override;
+    bool pager_menu_enabled() const override;
     /// Write mode selected (WriteOpt).
-    bool write_mode() const;
+    bool write_mode() const override;
     /// In Write mode, locks the editors again: loading the image enables
     /// some of them by their values (source prompts, battery levels, serial
     /// output), which must not unlock them while Write mode is selected.
@@ -115,17 +116,6 @@ public:
     void run_link_operation(const std::function<void()>& operation);
     bool link_busy() const { return link_busy_; }
 
-    // Window building, used by the page builders. Each control gets its
-    // objectName, its design place, and a place in the control order.
-    template <class W>
-    W* add(QWidget* parent, const QString& name, Place place) {
-        auto* w = new W(parent);
-        register_control(w, name, place);
-        return w;
-    }
-    QLabel* add_label(QWidget* parent, const QString& name, const QString& text, Place place);
-    void register_control(QWidget* w, const QString& name, Place place);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     /// Tab and Shift+Tab go through the page buttons, the mode and the
@@ -134,10 +124,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QWidget* window_widget() override { return this; }
     void build_menus();
     void key_menus();
     void build_frame();
-    void build_bound_controls();
+    void make_parts();
     void record_layout();
     void apply_proportional_layout();
     /// The menus' and the status bar's font, factor times the program's.
@@ -145,15 +136,16 @@ private:
     void set_write_mode(bool write);
 
     AppState& state_;
-    Services services_;
+    /// The parts of the window that the pages, editors and dialogs use.
+    WindowContext context_;
+    /// The window's controls by name, in the control order.
+    ControlRegistry controls_;
     /// The controls the page builders made for the editors.
     PageControls page_controls_;
     std::array<QWidget*, 5> page_buttons_{};
     std::array<QWidget*, 5> pages_{};
     QRadioButton* write_opt_ = nullptr;
     QLabel* lbl_msg_ = nullptr;
-    QHash<QString, QWidget*> controls_;
-    std::vector<QWidget*> control_order_;
     QHash<QString, QAction*> actions_;
     QMenu* pager_menu_ = nullptr;
     QWidget* current_page_ = nullptr;

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/programmer_panel.h"
 
+#include <QWidget>
+
 #include "core/loading.h"
 #include "link/programmer.h"
-#include "link/pump.h"
 #include "link/simulated_programmer.h"
-#include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/form2_dialog.h"
 #include "ui/pages/capcode_panel.h"
 #include "ui/pages/frequency_panel.h"
-#include "ui/window/form1.h"
 #include "ui/window/safety_net.h"
 
 namespace vx {
@@ -19,122 +18,154 @@ namespace {
 /// The main window as the transfer dialog sees it.
 class MainWindowSide : public TransferWindow {
 public:
-    MainWindowSide(Form1& form, CapcodePanel& capcodes, std::function<void(const Outcome&)> take)
-        : form_(form), capcodes_(capcodes), take_(std::move(take)) {}
+    MainWindowSide(const AppState& state, LiveDocument& doc, const PagerWindow& window,
+                   CapcodePanel& capcodes, const SafetyNet& net, const bool& pager_rejected,
+                   std::function<void(const Outcome&)> take)
+        : state_(state),
+          doc_(doc),
+          window_(window),
+          capcodes_(capcodes),
+          net_(net),
+          pager_rejected_(pager_rejected),
+          take_(std::move(take)) {}
 
-    bool modify_mode() const override { return !form_.write_mode(); }
+    bool modify_mode() const override { return !window_.write_mode(); }
     bool auto_increase(int index) const override { return capcodes_.auto_increase(index); }
-    const Document& document() const override { return form_.state().doc.document(); }
+    const Document& document() const override { return doc_.document(); }
     void change_document(const std::function<void(Document&)>& change) override {
-        form_.document().change_document(change);
+        doc_.change_document(change);
     }
-    bool pager_rejected() const override { return form_.state().pager_rejected; }
+    bool pager_rejected() const override { return pager_rejected_; }
     void show_capcodes() override { capcodes_.read_capcode(); }
     void take(const Outcome& o) override { take_(o); }
-    bool backup_pager_before_write() const override {
-        return form_.safety_net().backup_pager_before_write();
-    }
-    QString table_file() const override { return form_.state().current_table_path; }
+    bool backup_pager_before_write() const override { return net_.backup_pager_before_write(); }
+    QString table_file() const override { return state_.current_table_path; }
 
 private:
-    Form1& form_;
+    const AppState& state_;
+    LiveDocument& doc_;
+    const PagerWindow& window_;
     CapcodePanel& capcodes_;
+    const SafetyNet& net_;
+    const bool& pager_rejected_;
     std::function<void(const Outcome&)> take_;
 };
 
 }  // namespace
 
-ProgrammerPanel::ProgrammerPanel(Form1& form, FrequencyPanel& frequency, CapcodePanel& capcodes)
-    : QObject(&form),
-      form_(form),
+ProgrammerPanel::ProgrammerPanel(AppState& state, const WindowContext& context,
+                                 PagerWindow& window, FrequencyPanel& frequency,
+                                 CapcodePanel& capcodes, SafetyNet& net, QObject* parent)
+    : QObject(parent),
+      state_(state),
+      doc_(context.document),
+      messages_(context.messages),
+      pump_(context.pump),
+      refresh_(context.refresh),
+      window_(window),
       frequency_(frequency),
       capcodes_(capcodes),
-      boxes_(std::make_unique<Boxes>(form.state().link_options, form.pump(), form.state().data_path,
-                                     [&form](SimulatedProgrammer& box) { box.load_pager(form.image()); })) {}
+      net_(net),
+      boxes_(std::make_unique<Boxes>(state.link_options, context.pump, state.data_path,
+                                     [&doc = context.document](SimulatedProgrammer& box) {
+                                         box.load_pager(doc.image());
+                                     })) {}
 
 ProgrammerPanel::~ProgrammerPanel() = default;
 
-Programmer& ProgrammerPanel::box() { return box(form_.state().link.com_port); }
+Programmer& ProgrammerPanel::box() { return box(state_.link.com_port); }
 
 Programmer& ProgrammerPanel::box(const QString& port) {
     Programmer& p = boxes_->programmer(port);
-    p.set_face(&form_.messages());
+    p.set_face(&messages_);
     return p;
 }
 
 void ProgrammerPanel::take(const Outcome& o) {
-    AppState& s = form_.state();
-    if (o.pager_rejected) s.pager_rejected = *o.pager_rejected;
-    SafetyNet& net = form_.safety_net();
+    if (o.pager_rejected) pager_rejected_ = *o.pager_rejected;
     switch (o.kind) {
         case OperationKind::Read: {
             if (!o.ok()) break;
             // The pager's image replaces the window's: the window shows it,
             // from the controls' start-up state, as it shows a table file,
             // so that the image depends on the pager's bytes alone.
-            net.keep_replaced_edits();
-            const auto step = s.doc.batch();  // one change, told when it is shown
-            s.doc.set_image(o.document->image);
+            net_.keep_replaced_edits();
+            const auto step = doc_.batch();  // one change, told when it is shown
+            doc_.set_image(o.document->image);
             frequency_.select_range_from_image();
-            form_.show_start_state_quietly();
+            refresh_.show_start_state_quietly();
             {
-                FlagScope showing(s.loading_image);
-                form_.init_ctl();
+                const auto showing = frequency_.loading_image().raise();
+                refresh_.init_ctl();
             }
-            net.mark_reference(SafetyNet::ImageFrom::Pager);
+            net_.mark_reference(SafetyNet::ImageFrom::Pager);
             break;
         }
         case OperationKind::Write: {
             // The document as written: adapted to the pager's firmware, and
             // marked. The Pager command shows it when the dialog closes.
-            const ConfigImage before = s.doc.image();
-            if (o.document) s.doc.set_document(*o.document);
+            const ConfigImage before = doc_.image();
+            if (o.document) doc_.set_document(*o.document);
             if (o.frequency_refused) frequency_.entry_refused();
             if (o.ok())
-                net.written(before, s.doc.image(),
-                            o.version ? QString("V%1.%2").arg(o.version->major).arg(
-                                            o.version->minor, 2, 10, QChar('0'))
-                                      : QString());
+                net_.written(before, doc_.image(),
+                             o.version ? QString("V%1.%2").arg(o.version->major).arg(
+                                             o.version->minor, 2, 10, QChar('0'))
+                                       : QString());
             break;
         }
         case OperationKind::Verify:
-            if (o.pager_image) net.show_verify_differences(*o.pager_image);
+            if (o.pager_image) net_.show_verify_differences(*o.pager_image);
             break;
         default: break;
     }
-    net.told(o);
+    net_.told(o);
 }
 
 void ProgrammerPanel::link_clicked() {
-    SafetyNet& net = form_.safety_net();
-    if (form_.pager_menu_enabled()) {
+    if (window_.pager_menu_enabled()) {
         // Connected before: test the same port again before asking.
         const Outcome o = run_on(box(), [](Programmer& p) {
             return p.test_link("Connection Success !",
                                "Please check connection of programmer and VX800 !");
         });
-        net.told(o);
+        net_.told(o);
         if (o.answered) return;
     }
-    Form3 dialog(form_, *this);
+    Form3 dialog(window_.window_widget(), *this);
     dialog.list_com_ports();
     dialog.exec();
 }
 
+PortList ProgrammerPanel::list_com_ports() { return boxes_->list_com_ports(); }
+
+Programmer& ProgrammerPanel::choose_port(const QString& port) {
+    state_.link.com_port = port;
+    net_.update_status();  // the status bar names the port at once
+    return box();
+}
+
+void ProgrammerPanel::connection_ended(const Outcome& o) {
+    if (o.answered) window_.set_pager_menu_enabled(true);
+    net_.told(o);
+}
+
 void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
-    MainWindowSide side(form_, capcodes_, [this](const Outcome& o) { take(o); });
-    Form2 dialog(&form_, kind, box(), form_.messages(), side);
+    MainWindowSide side(state_, doc_, window_, capcodes_, net_, pager_rejected_,
+                        [this](const Outcome& o) { take(o); });
+    QWidget* window = window_.window_widget();
+    Form2 dialog(window, kind, box(), messages_, side);
     dialog.exec();
     // The keys of the next pager (space in Write mode, F3, F4, F9) go to the
     // main window again, even where no window manager hands it the focus.
-    form_.activateWindow();
-    form_.pump().process_events();
+    window->activateWindow();
+    pump_.process_events();
 }
 
 void ProgrammerPanel::check_firmware() {
     const Outcome o = run_on(box(), [](Programmer& p) { return p.query_firmware(); });
-    if (o.pager_rejected) form_.state().pager_rejected = *o.pager_rejected;
-    form_.safety_net().told(o);
+    if (o.pager_rejected) pager_rejected_ = *o.pager_rejected;
+    net_.told(o);
 }
 
 }  // namespace vx

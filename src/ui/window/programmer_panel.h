@@ -10,19 +10,39 @@
 
 #include "link/boxes.h"
 #include "link/outcome.h"
+#include "ui/context/app_state.h"
+#include "ui/context/window_context.h"
+#include "ui/dialogs/connection_dialog.h"
+
+class QWidget;
 
 namespace vx {
 
-class Form1;
 class CapcodePanel;
 class FrequencyPanel;
 class Programmer;
+class SafetyNet;
 class SimulatedProgrammer;
 
-class ProgrammerPanel : public QObject {
+/// What the programmer's side needs of the main window itself.
+class PagerWindow {
+public:
+    virtual ~PagerWindow() = default;
+    /// The window the dialogs sit on; it takes the keyboard again after a
+    /// transfer.
+    virtual QWidget* window_widget() = 0;
+    /// Write mode is selected (a write is refused in Modify mode).
+    virtual bool write_mode() const = 0;
+    virtual bool pager_menu_enabled() const = 0;
+    virtual void set_pager_menu_enabled(bool on) = 0;
+};
+
+class ProgrammerPanel : public QObject, private ConnectionWindow {
     Q_OBJECT
 public:
-    ProgrammerPanel(Form1& form, FrequencyPanel& frequency, CapcodePanel& capcodes);
+    ProgrammerPanel(AppState& state, const WindowContext& context, PagerWindow& window,
+                    FrequencyPanel& frequency, CapcodePanel& capcodes, SafetyNet& net,
+                    QObject* parent);
     ~ProgrammerPanel() override;
 
     /// The "Link" button.
@@ -47,10 +67,25 @@ private:
     /// The window takes what an operation brought.
     void take(const Outcome& outcome);
 
-    Form1& form_;
+    // The connection dialog's side.
+    PortList list_com_ports() override;
+    Programmer& choose_port(const QString& port) override;
+    void connection_ended(const Outcome& outcome) override;
+
+    AppState& state_;
+    LiveDocument& doc_;
+    Messages& messages_;
+    Pump& pump_;
+    WindowRefresh& refresh_;
+    PagerWindow& window_;
     FrequencyPanel& frequency_;
     CapcodePanel& capcodes_;
+    SafetyNet& net_;
     std::unique_ptr<Boxes> boxes_;
+    /// Whether the last identity check refused the pager. An operation that
+    /// stops before its check leaves it as it was; the repeated write takes
+    /// it as it starts.
+    bool pager_rejected_ = false;
 };
 
 }  // namespace vx

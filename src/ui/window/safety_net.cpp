@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTime>
@@ -17,8 +17,6 @@
 #include "core/catalogue/field_diff.h"
 #include "core/files/table_file.h"
 #include "ui/dialogs/changes_window.h"
-#include "ui/window/form1.h"
-#include "ui/window/table_files_ui.h"
 
 namespace vx {
 
@@ -45,10 +43,15 @@ QLabel* status_label(QStatusBar* bar, const char* name, bool permanent) {
 
 }  // namespace
 
-SafetyNet::SafetyNet(Form1& form) : QObject(&form), form_(form) {
-    if (!form.state().data_path.isEmpty())
-        folder_ = std::make_unique<DataFolder>(form.state().data_path);
-    QStatusBar* bar = form.statusBar();
+SafetyNet::SafetyNet(const AppState& state, const WindowContext& context, QMainWindow& window)
+    : QObject(&window),
+      state_(state),
+      doc_(context.document),
+      messages_(context.messages),
+      file_dialogs_(context.file_dialogs),
+      window_(window) {
+    if (!state.data_path.isEmpty()) folder_ = std::make_unique<DataFolder>(state.data_path);
+    QStatusBar* bar = window.statusBar();
     bar->setObjectName("stbMain");
     bar->setSizeGripEnabled(false);
     lblStatusPort_ = status_label(bar, "lblStatusPort", false);
@@ -59,14 +62,13 @@ SafetyNet::SafetyNet(Form1& form) : QObject(&form), form_(form) {
         "The image differs from what was last opened, saved, read or written: View > Changes "
         "lists how.");
     // "Edited" follows the image as it changes.
-    connect(&form.document(), &LiveDocument::bytes_changed, this, [this] { update_status(); });
+    connect(&doc_, &LiveDocument::bytes_changed, this, [this] { update_status(); });
 }
 
 SafetyNet::~SafetyNet() = default;
 
-void SafetyNet::add_menus(QMenu* file, QMenu* help) {
+void SafetyNet::add_menus(QMenu* file, QAction* exit, QMenu* help) {
     // Above Exit, which stays the File menu's last item.
-    QAction* exit = form_.action("mnuExit");
     recent_ = new QMenu("Recent Files", file);
     recent_->setObjectName("mnuRecent");
     file->insertMenu(exit, recent_);
@@ -75,8 +77,8 @@ void SafetyNet::add_menus(QMenu* file, QMenu* help) {
     data->setObjectName("mnuDataFolder");
     file->insertAction(exit, data);
     connect(data, &QAction::triggered, this, [this] {
-        QDir().mkpath(form_.state().data_path);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(form_.state().data_path));
+        QDir().mkpath(state_.data_path);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(state_.data_path));
     });
     // Off unless asked for: a write then keeps exactly its own exchanges.
     auto* backup_pager = new QAction("Back Up Pager Before Write", file);
@@ -90,9 +92,9 @@ void SafetyNet::add_menus(QMenu* file, QMenu* help) {
     connect(backup_pager, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(backup_pager_key, on); });
 
-    QMenu* view = new QMenu("View", form_.menuBar());
+    QMenu* view = new QMenu("View", window_.menuBar());
     view->setObjectName("mnuView");
-    form_.menuBar()->insertMenu(help->menuAction(), view);
+    window_.menuBar()->insertMenu(help->menuAction(), view);
     QAction* changes = view->addAction("Changes");
     changes->setObjectName("mnuChanges");
     changes->setShortcut(QKeySequence("Ctrl+D"));
@@ -104,7 +106,7 @@ void SafetyNet::add_menus(QMenu* file, QMenu* help) {
 }
 
 void SafetyNet::mark_reference(ImageFrom from) {
-    reference_ = form_.image();
+    reference_ = doc_.image();
     from_ = from;
     reference_time_ = QTime::currentTime().toString("HH:mm:ss");
     // What a write changed to fit its pager is old news once another image
@@ -130,7 +132,7 @@ void SafetyNet::written(const ConfigImage& before, const ConfigImage& image,
     update_status();
 }
 
-bool SafetyNet::modified() const { return !(form_.image() == reference_); }
+bool SafetyNet::modified() const { return !(doc_.image() == reference_); }
 
 void SafetyNet::prune() {
     if (folder_) folder_->prune_backups();
@@ -138,12 +140,12 @@ void SafetyNet::prune() {
 
 void SafetyNet::at_exit() {
     if (!folder_ || !modified()) return;
-    folder_->save_backup(form_.image(), "exit");
+    folder_->save_backup(doc_.image(), "exit");
 }
 
 void SafetyNet::keep_replaced_edits() {
     if (!folder_ || !modified()) return;
-    const DataFolder::Backup b = folder_->save_backup(form_.image(), "replaced");
+    const DataFolder::Backup b = folder_->save_backup(doc_.image(), "replaced");
     tell(b.ok() ? "Unsaved edits kept as " + b.path : b.error);
 }
 
@@ -202,24 +204,23 @@ void SafetyNet::open_recent(const QString& path) {
         list.removeAll(path);
         QSettings().setValue(recent_key, list);
         fill_recent();
-        form_.messages().show("The file [" + path +
-                                  "] no longer exists; it is taken off the recent files.",
-                              MsgIcon::Warning);
+        messages_.show("The file [" + path + "] no longer exists; it is taken off the recent files.",
+                       MsgIcon::Warning);
         return;
     }
-    form_.files().open_path(path);
+    emit recent_file_chosen(path);
 }
 
 // --- Changes --------------------------------------------------------------------
 
 ChangesWindow& SafetyNet::changes() {
     if (!changes_)
-        changes_ = new ChangesWindow(&form_, form_.document());
+        changes_ = new ChangesWindow(&window_, doc_);
     return *changes_;
 }
 
 QString SafetyNet::reference_words() const {
-    const QString file = QFileInfo(form_.state().current_table_path).fileName();
+    const QString file = QFileInfo(state_.current_table_path).fileName();
     switch (from_) {
         case ImageFrom::StartUp: return "The start-up settings";
         case ImageFrom::File: return "The image as last opened or saved (" + file + ")";
@@ -236,12 +237,12 @@ void SafetyNet::show_changes() {
 }
 
 void SafetyNet::compare_with_file() {
-    const QString path = form_.file_dialogs().open_file(form_.state().app_path, TableFiles::filter,
-                                                        "Compare With Table File");
+    const QString path =
+        file_dialogs_.open_file(state_.app_path, table_file_filter, "Compare With Table File");
     if (path.isEmpty()) return;
     const auto read = read_table_file(path);
     if (const auto* failure = std::get_if<ReadFailure>(&read)) {
-        form_.messages().show(failure->message, MsgIcon::Error);
+        messages_.show(failure->message, MsgIcon::Error);
         return;
     }
     changes().compare_with(image_from_table_bytes(std::get<QByteArray>(read)),
@@ -265,12 +266,12 @@ QStringList SafetyNet::show_verify_differences(const ConfigImage& pager) {
 // --- Status bar -----------------------------------------------------------------
 
 void SafetyNet::update_status() {
-    const QString port = form_.state().link.com_port;
+    const QString port = state_.link.com_port;
     const char* link = link_state_ < 0 ? "" : link_state_ ? ", link OK" : ", no answer";
     lblStatusPort_->setText(port.isEmpty() ? "No port chosen" : "Port " + port + link);
-    lblStatusMode_->setText(form_.write_mode() ? "Write mode" : "Modify mode");
+    lblStatusMode_->setText(write_mode_ ? "Write mode" : "Modify mode");
     // What the image is: the file, or an image that is in no file yet.
-    const QString path = form_.state().current_table_path;
+    const QString path = state_.current_table_path;
     switch (from_) {
         case ImageFrom::StartUp: lblStatusFile_->setText("Start-up settings, not saved"); break;
         case ImageFrom::File: lblStatusFile_->setText("File " + QFileInfo(path).fileName()); break;
@@ -283,6 +284,11 @@ void SafetyNet::update_status() {
     lblStatusModified_->setVisible(edited);
 }
 
-void SafetyNet::tell(const QString& text) { form_.statusBar()->showMessage(text, tell_ms); }
+void SafetyNet::show_mode(bool write) {
+    write_mode_ = write;
+    update_status();
+}
+
+void SafetyNet::tell(const QString& text) { window_.statusBar()->showMessage(text, tell_ms); }
 
 }  // namespace vx

@@ -12,24 +12,29 @@
 
 #include "core/files/data_folder.h"
 #include "link/outcome.h"
+#include "ui/context/app_state.h"
+#include "ui/context/window_context.h"
 #include "ui/dialogs/changes_window.h"
 
+class QAction;
 class QLabel;
+class QMainWindow;
 class QMenu;
 
 namespace vx {
 
-class Form1;
-
 class SafetyNet : public QObject {
     Q_OBJECT
 public:
-    explicit SafetyNet(Form1& form);
+    /// window is the main window: its status bar, its menu bar, and the
+    /// owner of the Changes window.
+    SafetyNet(const AppState& state, const WindowContext& context, QMainWindow& window);
     ~SafetyNet() override;
 
-    /// The File menu's "Recent Files" and "Open Data Folder", and the menu
-    /// "View" with "Changes" and "Compare With File..." before help.
-    void add_menus(QMenu* file, QMenu* help);
+    /// The File menu's "Recent Files", "Open Data Folder" and "Back Up Pager
+    /// Before Write" above its Exit, and the menu "View" with "Changes" and
+    /// "Compare With File..." before help.
+    void add_menus(QMenu* file, QAction* exit, QMenu* help);
 
     /// Where the image the window shows came from.
     enum class ImageFrom {
@@ -79,8 +84,15 @@ public:
 
     /// Brings the status bar up to date.
     void update_status();
+    /// The mode the window is in, for the status bar.
+    void show_mode(bool write);
     /// Tells something on the status bar for a while.
     void tell(const QString& text);
+
+signals:
+    /// A file of Recent Files that still exists was chosen: it is to be
+    /// opened as Open opens a file.
+    void recent_file_chosen(const QString& path);
 
 private:
     void open_recent(const QString& path);
@@ -89,7 +101,11 @@ private:
     /// What the reference is, in words ("The image as read from the pager").
     QString reference_words() const;
 
-    Form1& form_;
+    const AppState& state_;
+    const LiveDocument& doc_;
+    Messages& messages_;
+    FileDialogs& file_dialogs_;
+    QMainWindow& window_;
     std::unique_ptr<DataFolder> folder_;
     ConfigImage reference_;
     ImageFrom from_ = ImageFrom::StartUp;
@@ -101,6 +117,7 @@ private:
     QLabel* lblStatusFile_;
     QLabel* lblStatusModified_;
     int link_state_ = -1;  // -1 not tested, 0 failed, 1 answered
+    bool write_mode_ = false;
 };
 
 }  // namespace vx

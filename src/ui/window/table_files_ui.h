@@ -4,34 +4,51 @@
 
 #include <QObject>
 
+#include "ui/context/app_state.h"
+#include "ui/context/window_context.h"
+
+class QWidget;
+
 namespace vx {
 
-class Form1;
 class FrequencyPanel;
+class SafetyNet;
 
 class TableFiles : public QObject {
     Q_OBJECT
   public:
-    TableFiles(Form1& form, FrequencyPanel& frequency);
+    /// window is the main window, whose caption names the file.
+    TableFiles(AppState& state, const WindowContext& context, QWidget& window,
+               FrequencyPanel& frequency, SafetyNet& net, QObject* parent);
 
-    /// Loads a table file; true when the image was replaced.
+    /// Open: the file dialog, then the chosen table file is loaded; true
+    /// when the image was replaced.
     bool Open();
-    /// Loads the table file at path (a recent file) as Open does once chosen.
+    /// Loads the table file at path (default.tbl at start, a recent file)
+    /// as Open does once a file is chosen.
     bool open_path(const QString& path);
+    /// Save: to the current table file.
     void Save();
+    /// Save As: to a file chosen in the save dialog, which becomes the
+    /// current table file.
     void SaveAs();
 
-    /// The file dialogs' filter.
-    static constexpr const char* filter = "Table files (*.tbl)|*.tbl";
-
   private:
+    void save_to(const QString& path);
     /// Shows the loaded image: range from 0x065, synthesiser mode from
     /// 0xD8B bit 0, the controls and the synthesiser registers again.
     void show_loaded_image();
     void name_file_in_caption(const QString& path);
 
-    Form1& form_;
+    AppState& state_;
+    LiveDocument& doc_;
+    Messages& messages_;
+    FileDialogs& file_dialogs_;
+    FocusParking& focus_;
+    WindowRefresh& refresh_;
+    QWidget& window_;
     FrequencyPanel& frequency_;
+    SafetyNet& net_;
 };
 
 }  // namespace vx

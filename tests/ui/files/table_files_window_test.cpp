@@ -13,6 +13,9 @@
 #include "core/files/table_file.h"
 #include "core/image/default_image.h"
 #include "support/files.h"
+#include "ui/pages/alerts_panel.h"
+#include "ui/pages/frequency_panel.h"
+#include "ui/pages/prompt_panel.h"
 #include "support/read_only_folder.h"
 #include "support/started_window.h"
 
@@ -245,8 +248,10 @@ TEST(TableFilesWindow, RangeFollowsTheBaseFrequencyWithoutRangeDefaults) {
         EXPECT_EQ(w.image()[0x000], 0x11);
         EXPECT_EQ(w.image()[0x00F], 0x07);
         for (int i = 0; i < 8; ++i) EXPECT_EQ(w.image()[0x064 + i], c.base_and_freq[size_t(i)]);
-        EXPECT_FALSE(w.state.loading_controls);
-        EXPECT_FALSE(w.state.loading_image);
+        EXPECT_FALSE(w.editor<FrequencyPanel>().loading_controls().up());
+        EXPECT_FALSE(w.editor<FrequencyPanel>().loading_image().up());
+        EXPECT_FALSE(w.editor<PromptPanel>().loading_controls().up());
+        EXPECT_FALSE(w.editor<AlertsPanel>().loading_controls().up());
     }
 }
 

@@ -54,7 +54,7 @@ TEST(FrequencyWindow, RefusedEntriesWarnKeepTheFocusAndChangeNothing) {
         ASSERT_EQ(w.messages.shown.size(), 1u);
         EXPECT_EQ(w.messages.shown[0].text, c.message);
         EXPECT_EQ(w.messages.shown[0].icon, MsgIcon::Warning);
-        EXPECT_TRUE(w.state.entry_rejected);
+        EXPECT_TRUE(w.editor<FrequencyPanel>().entry_rejected());
         EXPECT_TRUE(w.edit("txtFreq")->hasFocus());
         EXPECT_EQ(w.edit("txtFreq")->text(), c.entry);
         EXPECT_TRUE(w.image() == before);
@@ -69,7 +69,7 @@ TEST(FrequencyWindow, AcceptedEntryStoresAndRefreshesThePanel) {
 
     w.type_into("txtFreq", "4540050");
     EXPECT_TRUE(w.messages.shown.empty());
-    EXPECT_FALSE(w.state.entry_rejected);
+    EXPECT_FALSE(w.editor<FrequencyPanel>().entry_rejected());
     EXPECT_EQ(stored_frequency(w), 4540050u);
     EXPECT_EQ(w.image()[0x00E], 0x05);
     EXPECT_EQ(w.image()[0x457], 0x00);
@@ -106,12 +106,12 @@ TEST(FrequencyWindow, GettingTheFocusSelectsTheWholeEntry) {
 
 TEST(FrequencyWindow, EmptyBoxPutsTheStoredFrequencyBackSilently) {
     StartedWindow w;
-    w.state.entry_rejected = true;
+    w.editor<FrequencyPanel>().entry_refused();
     w.focus("txtFreq");
     w.edit("txtFreq")->clear();
     w.leave();
     EXPECT_TRUE(w.messages.shown.empty());
-    EXPECT_FALSE(w.state.entry_rejected);
+    EXPECT_FALSE(w.editor<FrequencyPanel>().entry_rejected());
     EXPECT_EQ(w.edit("txtFreq")->text(), "4540000");
 }
 
@@ -132,7 +132,7 @@ TEST(FrequencyWindow, PastedTextThatIsNoNumberIsRefusedOnLeaving) {
     w.leave();
     ASSERT_EQ(w.messages.shown.size(), 1u);
     EXPECT_EQ(w.messages.shown[0].text, "Please insert a decimal numeric!");
-    EXPECT_TRUE(w.state.entry_rejected);
+    EXPECT_TRUE(w.editor<FrequencyPanel>().entry_rejected());
     EXPECT_EQ(w.edit("txtFreq")->text(), "4540000");
     EXPECT_EQ(stored_frequency(w), 4540000u);
 }
@@ -164,7 +164,7 @@ TEST(FrequencyWindow, PagerCommandAfterARefusedEntryStartsNothing) {
         QTest::keyClick(w.edit("txtFreq"), key);
         ASSERT_EQ(w.messages.shown.size(), 1u);
         EXPECT_EQ(w.messages.shown[0].text, range1_warning);
-        EXPECT_FALSE(w.state.entry_rejected);  // the command cleared it
+        EXPECT_FALSE(w.editor<FrequencyPanel>().entry_rejected());  // the command cleared it
         EXPECT_EQ(transfers.shown, 0);
         EXPECT_TRUE(w.image() == before);
         EXPECT_TRUE(w.edit("txtFreq")->hasFocus());
@@ -192,9 +192,12 @@ TEST(FrequencyWindow, ChoosingARangeLoadsItsDefaultsOverAnyEntry) {
 
     // While controls are being loaded the list only takes its new place.
     const ConfigImage before = w.image();
-    w.state.loading_controls = true;
-    w.list("cboDft")->setCurrentIndex(0);
-    EXPECT_FALSE(w.state.loading_controls);
+    {
+        FrequencyPanel& f = w.editor<FrequencyPanel>();
+        const auto loading = f.loading_controls().raise();
+        w.list("cboDft")->setCurrentIndex(0);
+        EXPECT_FALSE(f.loading_controls().up());
+    }
     EXPECT_TRUE(w.image() == before);
     EXPECT_EQ(w.edit("txtFreq")->text(), "9310125");
 }
@@ -210,9 +213,10 @@ TEST(FrequencyWindow, ChannelModeOnTheLowestRange) {
     EXPECT_EQ(w.image().get_bits(0xD8B, 2, 1), 1);
     EXPECT_EQ(w.image().get_bits(0xD8B, 1, 1), 1);  // erased bit left alone
 
-    w.state.loading_controls = true;
-    w.list("cboChannel")->setCurrentIndex(2);
-    w.state.loading_controls = false;
+    {
+        const auto loading = w.editor<FrequencyPanel>().loading_controls().raise();
+        w.list("cboChannel")->setCurrentIndex(2);
+    }
     w.list("cboDft")->setCurrentIndex(0);
     EXPECT_FALSE(w.list("cboChannel")->isHidden());
     EXPECT_EQ(w.list("cboChannel")->currentText(), "5KHz");

@@ -355,9 +355,10 @@ TEST(LanguageList, FrenchThenEnglishKeepsTheFrenchHistoryPair) {
 TEST(LanguageList, ASelectionWhileLoadingChangesNothing) {
     StartedWindow w;
     const ConfigImage before = w.image();
-    w.state.loading_controls = true;
+    PromptPanel& prompts = w.editor<PromptPanel>();
+    const auto loading = prompts.loading_controls().raise();
     w.list("cboLng")->setCurrentIndex(3);
-    EXPECT_FALSE(w.state.loading_controls);
+    EXPECT_FALSE(prompts.loading_controls().up());
     EXPECT_EQ(w.image(), before);
 }
 

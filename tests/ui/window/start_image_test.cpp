@@ -5,6 +5,7 @@
 
 #include "core/image/default_image.h"
 #include "support/started_window.h"
+#include "ui/pages/prompt_panel.h"
 
 namespace vx::test {
 namespace {
@@ -57,7 +58,7 @@ TEST(StartImage, WindowStartsOnTheCodesPageInModifyModeWithThePagerMenuOff) {
     EXPECT_FALSE(f.action("mnuEB")->isEnabled());
     EXPECT_TRUE(f.control("lblMsg")->isHidden());
     EXPECT_EQ(w.list("cboDft")->currentText(), "400-499MHz");
-    EXPECT_TRUE(w.state.window_ready);
+    EXPECT_TRUE(w.editor<PromptPanel>().window_ready());
     EXPECT_EQ(w.state.current_table_path, w.dir.path() + "/default.tbl");
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/pages/entry_boxes_ui.h"
+#include "ui/widgets/entry_boxes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,17 +7,8 @@
 #include <algorithm>
 
 #include "ui/widgets/control_events.h"
-#include "ui/window/form1.h"
 
 namespace vx {
-
-void park_on_enter(Form1& form, QWidget* box) {
-    events::on_key_press(box, [&form](QKeyEvent& e) {
-        if (!events::is_enter(e)) return false;
-        form.park_focus();
-        return true;
-    });
-}
 
 void select_all_on_focus(QLineEdit* box) {
     events::on_got_focus(box, [box] {

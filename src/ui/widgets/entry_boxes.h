@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small pieces the editors' entry boxes share.
+// Small pieces the entry boxes of the pages and dialogs share.
 
 #include <QRect>
 #include <QString>
@@ -10,8 +10,6 @@ class QKeyEvent;
 class QLineEdit;
 
 namespace vx {
-
-class Form1;
 
 /// The name of a control array's element: "txtAddr(3)".
 inline QString indexed(const char* name, int index) {
@@ -26,10 +24,6 @@ W* place_child(QWidget* parent, const QString& name, QRect at) {
     w->setGeometry(at);
     return w;
 }
-
-/// Enter only moves the focus to the page background, which makes the box
-/// check and store its entry.
-void park_on_enter(Form1& form, QWidget* box);
 
 /// The whole text is selected when the box gets the focus, so that typing
 /// replaces it.
