@@ -23,18 +23,20 @@ constexpr int start_range = 1;
 /// The logo field's length limit while the window loads.
 constexpr int logo_design_limit = 14;
 
-/// What a bound control shows of its field: a check box's tick (0 or 1) or
-/// a list's selection (-1: none).
+/// Where a switch or a list by position stands for its field's value: on
+/// (1) or off (0), or the entry's position (-1: none).
 int shown_by(const Field& f, const ConfigImage& image) {
     const int v = f.value(image);
-    switch (f.tag) {
-        case TagKind::Chk: return v == 1;
-        case TagKind::ChkN: return v == 0;
-        case TagKind::ChkSource: return v == 1;
-        case TagKind::Cbo:
-        case TagKind::CboBaud: return v < int(f.choices.size()) ? v : -1;
-        default: return 0;
+    switch (f.settles) {
+        case Settles::AsSwitch: return v == f.choices.front().value;  // "on"
+        case Settles::AsPosition: return v < int(f.choices.size()) ? v : -1;
+        case Settles::AsHeld: break;
     }
+    return 0;
+}
+
+bool is_field(const Field& f, const BitField& at) {
+    return f.address == at.address && f.bit == at.bit;
 }
 
 /// The states of the controls whose change stores something, as an image
@@ -50,8 +52,7 @@ struct ControlStates {
     static ControlStates of(const ConfigImage& image, const ControlStates* before) {
         ControlStates s;
         for (const Field& f : field_catalogue())
-            if (f.tag != TagKind::Other && f.tag != TagKind::Lng)
-                s.bound.emplace_back(&f, shown_by(f, image));
+            if (f.settles != Settles::AsHeld) s.bound.emplace_back(&f, shown_by(f, image));
         s.lockout = sequential_lockout_index(image);
         s.out_of_service = out_of_service_index(image);
         const auto logo = logo_index_for_code(logo_font_field.get(image));
@@ -79,20 +80,18 @@ void show_controls(ConfigImage& image, Loaded& out) {
     for (size_t i = 0; i < now.bound.size(); ++i) {
         const auto [f, shown] = now.bound[i];
         if (shown == from.bound[i].second) continue;
-        switch (f->tag) {
-            case TagKind::Chk:
-            case TagKind::ChkSource: f->store(image, uint32_t(shown)); break;
-            case TagKind::ChkN: f->store(image, shown ? 0u : 1u); break;
-            case TagKind::Cbo:
-            case TagKind::CboBaud:
-                if (shown < 0) break;  // no selection: nothing is stored
-                f->store(image, uint32_t(shown));
-                if (f->tag == TagKind::CboBaud) apply_pocsag_baud_bytes(image, shown);
+        switch (f->settles) {
+            case Settles::AsSwitch:
+                f->store(image, uint32_t(f->choices[shown ? 0 : 1].value));  // "on" or "off"
                 break;
-            default: break;
+            case Settles::AsPosition:
+                if (shown < 0) break;  // no entry: nothing is stored
+                f->store(image, uint32_t(shown));
+                if (is_field(*f, pocsag_baud_field)) apply_pocsag_baud_bytes(image, shown);
+                break;
+            case Settles::AsHeld: break;
         }
-        if (f->address == push_key_lamp_field.address && f->bit == push_key_lamp_field.bit)
-            store_lamp_marker(image, shown);
+        if (is_field(*f, push_key_lamp_field)) store_lamp_marker(image, shown);
     }
     if (now.lockout != from.lockout) apply_sequential_lockout(image, now.lockout);
     if (now.out_of_service != from.out_of_service) apply_out_of_service(image, now.out_of_service);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The field catalogue: every setting once, inside the image, no bit claimed
-// twice, and the bound controls' tags exactly as the window has always
-// carried them.
+// twice, and the switches and lists that a load settles.
 
 #include <gtest/gtest.h>
 
@@ -71,40 +70,29 @@ TEST(FieldCatalogue, ListValuesFitTheirBits) {
         for (const Choice& c : f.choices) EXPECT_LE(uint64_t(c.value), f.capacity()) << f.name;
 }
 
-TEST(FieldCatalogue, BoundControlsCarryTheirTags) {
-    // The tags as the window's controls have always carried them.
-    const std::pair<const char*, const char*> tags[] = {
-        {"chkCtl(29)", "&H31,3,1,chkN"},  {"chkCtl(4)", "&H36,0,1,chkN"},
-        {"chkCtl(5)", "&H36,1,1,chk"},    {"chkCtl(7)", "&H36,2,1,chk"},
-        {"chkCtl(8)", "&H36,3,1,chk"},    {"chkCtl(18)", "&H36,5,1,chk"},
-        {"chkCtl(19)", "&H36,6,1,chk"},   {"chkCtl(17)", "&H36,7,1,chk"},
-        {"cboCtl(2)", "&H39,0,2,cbo"},    {"chkCtl(54)", "&H39,3,1,chkN"},
-        {"chkCtl(2)", "&H39,4,1,chkN"},   {"chkCtl(20)", "&H39,5,1,chk"},
-        {"chkCtl(6)", "&H39,6,1,chk"},    {"chkCtl(0)", "&H39,7,1,chk"},
-        {"chkCtl(1)", "&H3B,2,1,chk"},    {"cboCtl(6)", "&H3B,3,1,cbo"},
-        {"cboCtl(3)", "&H3B,4,1,cbo"},    {"cboCtl(4)", "&H3C,6,2,cbo"},
-        {"chkCtl(16)", "&H3D,4,1,chkN"},  {"chkCtl(21)", "&H3D,6,1,chk"},
-        {"chkCtl(3)", "&H3D,7,1,chk"},    {"cboLogo", "&H3F,0,4,Lng"},
-        {"chkCtl(30)", "&H40,0,1,chk"},   {"chkCtl(31)", "&H44,0,1,chk"},
-        {"chkCtl(32)", "&H48,0,1,chk"},   {"chkCtl(33)", "&H4C,0,1,chk"},
-        {"chkCtl(34)", "&H50,0,1,chk"},   {"chkCtl(35)", "&H54,0,1,chk"},
-        {"chkCtl(36)", "&H58,0,1,chk"},   {"chkCtl(37)", "&H5C,0,1,chk"},
-        {"cboCtl(5)", "&H61,2,1,cbo"},    {"cboCtl(9)", "&H61,3,2,cboBaud"},
-        {"chkCtl(15)", "&H7F,0,8,chkN"},  {"cboCtl(0)", "&H450,0,8,cbo"},
-        {"chkCtl(109)", "&H456,1,1,chk"}, {"chkCtl(107)", "&H456,2,1,chkN"},
-        {"chkCtl(11)", "&H7E0,0,8,chkN"}, {"chkCtl(12)", "&H7E1,0,8,chkN"},
-        {"chkCtl(13)", "&H7E2,0,8,chkN"}, {"chkCtl(14)", "&H7E3,0,8,chkN"},
-        {"chkCtl(9)", "&HD8B,2,1,chkN"},  {"cboCtl(1)", "&HD8B,3,1,cbo"},
-        {"chkSource(33)", "&H7C0,0,8,chkSource"}, {"chkSource(64)", "&H7DF,0,8,chkSource"},
-    };
-    for (const auto& [control, tag] : tags) {
-        const Field* f = field_of_control(control);
-        ASSERT_NE(f, nullptr) << control;
-        EXPECT_EQ(control_tag(*f), tag) << control;
+TEST(FieldCatalogue, SwitchesAndPositionListsAreTheSettingsALoadSettles) {
+    // A switch is "on" then "off", one of them 0 and the other 1; a list by
+    // position has each entry's position for its value. Opening a table and
+    // reading a pager settle exactly these: the 41 switches and lists of
+    // the window's generic binding and the 32 source-prompt switches.
+    int settled = 0;
+    for (const Field& f : field_catalogue()) {
+        switch (f.settles) {
+            case Settles::AsSwitch:
+                ASSERT_EQ(f.choices.size(), 2u) << f.name;
+                EXPECT_EQ(f.choices[0].text, "on") << f.name;
+                EXPECT_EQ(f.choices[0].value + f.choices[1].value, 1) << f.name;
+                EXPECT_EQ(f.size, 1) << f.name;
+                break;
+            case Settles::AsPosition:
+                for (size_t i = 0; i < f.choices.size(); ++i)
+                    EXPECT_EQ(f.choices[i].value, int(i)) << f.name;
+                break;
+            case Settles::AsHeld: continue;
+        }
+        ++settled;
     }
-    int bound = 0;
-    for (const Field& f : field_catalogue()) bound += f.tag != TagKind::Other;
-    EXPECT_EQ(bound, 42 + 32);
+    EXPECT_EQ(settled, 41 + 32);
 }
 
 TEST(FieldCatalogue, UncoveredBitsAreTheOnesNoSettingNames) {

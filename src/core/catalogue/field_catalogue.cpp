@@ -2,7 +2,6 @@
 #include "core/catalogue/field_catalogue.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/catalogue/prompt_fields.h"
@@ -25,39 +24,13 @@ std::vector<Choice> indexed(std::initializer_list<const char*> texts) {
     return out;
 }
 
-// A check box: the values its field takes when ticked and when not.
+// A switch: the values its field takes when on and when off.
 std::vector<Choice> on_off(int on, int off) { return {{on, "on"}, {off, "off"}}; }
-
-std::vector<Choice> check_choices(TagKind kind) {
-    switch (kind) {
-        case TagKind::ChkN: return on_off(0, 1);
-        case TagKind::ChkSource:
-        case TagKind::Chk:
-        default: return on_off(1, 0);
-    }
-}
 
 const std::vector<Choice>& language_choices() {
     static const std::vector<Choice> c = {{2, "English"}, {5, "Spainish"}, {6, "French"},
                                           {8, "German"},  {11, "Danish"},  {15, "Swedish"}};
     return c;
-}
-
-std::string lower_name(std::string_view text) {
-    // "MESSAGE DELETE ?" -> "message_delete_question", "START    END" -> "start_end".
-    std::string out;
-    for (char c : text) {
-        if (c == '?') {
-            if (!out.empty() && out.back() != '_') out += '_';
-            out += "question";
-        } else if (c == ' ' || c == '-' || c == '/' || c == '.') {
-            if (!out.empty() && out.back() != '_') out += '_';
-        } else {
-            out += char(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    while (!out.empty() && out.back() == '_') out.pop_back();
-    return out;
 }
 
 class Builder {
@@ -88,37 +61,25 @@ public:
         f.choices = std::move(choices);
         return f;
     }
-    /// A check box of the main window bound by its tag.
-    Field& check(std::string name, BitField at, TagKind kind, std::string control,
-                 std::string caption) {
-        return check(std::move(name), at.address, at.bit, at.width, kind, std::move(control),
-                     std::move(caption));
+    /// A switch that settles on or off when an image is taken in; on is
+    /// the value it stores when on (the other of 0 and 1 when off).
+    Field& check(std::string name, BitField at, int on) {
+        return check(std::move(name), at.address, at.bit, at.width, on);
     }
-    Field& check(std::string name, int address, int bit, int width, TagKind kind,
-                 std::string control, std::string caption) {
-        Field& f = list(std::move(name), address, bit, width, check_choices(kind));
-        f.tag = kind;
-        f.control = std::move(control);
-        f.caption = std::move(caption);
+    Field& check(std::string name, int address, int bit, int width, int on) {
+        Field& f = list(std::move(name), address, bit, width, on_off(on, 1 - on));
+        f.settles = Settles::AsSwitch;
         return f;
     }
-    /// A list of the main window bound by its tag.
-    Field& combo(std::string name, BitField at, TagKind kind, std::string control,
-                 std::string caption, std::vector<Choice> choices) {
-        return combo(std::move(name), at.address, at.bit, at.width, kind, std::move(control),
-                     std::move(caption), std::move(choices));
+    /// A list whose value is the position of its entry, and which settles
+    /// on its entries when an image is taken in.
+    Field& positions(std::string name, BitField at, std::vector<Choice> choices) {
+        return positions(std::move(name), at.address, at.bit, at.width, std::move(choices));
     }
-    Field& combo(std::string name, int address, int bit, int width, TagKind kind,
-                 std::string control, std::string caption, std::vector<Choice> choices) {
+    Field& positions(std::string name, int address, int bit, int width,
+                     std::vector<Choice> choices) {
         Field& f = list(std::move(name), address, bit, width, std::move(choices));
-        f.tag = kind;
-        f.control = std::move(control);
-        f.caption = std::move(caption);
-        return f;
-    }
-    Field& shown(Field& f, std::string control, std::string caption) {
-        f.control = std::move(control);
-        f.caption = std::move(caption);
+        f.settles = Settles::AsPosition;
         return f;
     }
 
@@ -128,62 +89,52 @@ public:
 const char* const function_letters = "abcd";
 
 void synthesiser(Builder& b) {
-    b.shown(b.bytes("synthesiser.pll_n", 0x005, 3, Coding::Hex), "lblPLLN", "PLL-N:");
-    b.shown(b.bytes("synthesiser.pll_r", 0x008, 4, Coding::Hex), "lblPLLR", "PLL-R:");
-    b.shown(b.bytes("synthesiser.n_increment", 0x00C, 2, Coding::Hex), "lblINCD", "Incd:");
-    b.shown(b.add("channel.spacing_khz", 0x00E, 0, 8, Coding::Number), "lblCHANNEL", "Channel:")
-        .unit = "kHz";
+    b.bytes("synthesiser.pll_n", 0x005, 3, Coding::Hex);
+    b.bytes("synthesiser.pll_r", 0x008, 4, Coding::Hex);
+    b.bytes("synthesiser.n_increment", 0x00C, 2, Coding::Hex);
+    b.add("channel.spacing_khz", 0x00E, 0, 8, Coding::Number).unit = "kHz";
     Field& rest = b.add("channel.spacing_10hz", 0x457, 0, 8, Coding::Number);
     rest.unit = "Hz";
     rest.step = 10;
-    b.shown(b.bytes("frequency.base", 0x064, 4, Coding::Frequency), "lblBfreq", "BFreq:");
-    b.shown(b.bytes("frequency.receive", 0x068, 4, Coding::Frequency), "txtFreq",
-            "Frequency Of Pager");
+    b.bytes("frequency.base", 0x064, 4, Coding::Frequency);
+    b.bytes("frequency.receive", 0x068, 4, Coding::Frequency);
     b.add("pocsag.baud_code", 0x061, 0, 2, Coding::Number);
-    b.combo("pocsag.polarity", 0x061, 2, 1, TagKind::Cbo, "cboCtl(5)", "Polarity",
-            indexed({"Normal", "Invert"}));
-    b.combo("pocsag.baud_rate", pocsag_baud_field, TagKind::CboBaud, "cboCtl(9)",
-            "POCSAG Signal Baud Rate", indexed({"512 bps", "1200 bps", "2400 bps"}));
+    b.positions("pocsag.polarity", 0x061, 2, 1, indexed({"Normal", "Invert"}));
+    b.positions("pocsag.baud_rate", pocsag_baud_field,
+                indexed({"512 bps", "1200 bps", "2400 bps"}));
     b.add("pocsag.baud_constant", 0x062, 0, 8, Coding::Number);
     b.add("pocsag.baud_code_2", 0x063, 6, 2, Coding::Number);
-    b.field("synthesiser.channel_mode_marker", channel_mode_marker_field, on_off(1, 0)).caption =
-        "channel mode (read when a table is opened)";
-    b.field("synthesiser.channel_mode_written", channel_mode_written_field, on_off(1, 0)).caption =
-        "channel mode (recorded by a write)";
-    b.check("manual_write.bandwidth_modification", bandwidth_lock_field, TagKind::ChkN, "chkCtl(9)",
-            "Bandwidth Modification Enable");
-    b.combo("receiver.bandwidth", narrow_band_field, TagKind::Cbo, "cboCtl(1)", "Bandwidth",
-            indexed({"WB", "NB"}));
+    // Channel mode, as opening a table reads it and as a write records it.
+    b.field("synthesiser.channel_mode_marker", channel_mode_marker_field, on_off(1, 0));
+    b.field("synthesiser.channel_mode_written", channel_mode_written_field, on_off(1, 0));
+    b.check("manual_write.bandwidth_modification", bandwidth_lock_field, 0);
+    b.positions("receiver.bandwidth", narrow_band_field, indexed({"WB", "NB"}));
 }
 
 void capcodes(Builder& b) {
     for (int c = 0; c < 8; ++c) {
         const std::string n = "capcode." + std::to_string(c + 1);
-        const std::string i = std::to_string(c);
-        b.check(n + ".enabled", 0x40 + 4 * c, 0, 1, TagKind::Chk, "chkCtl(" + std::to_string(30 + c) + ")",
-                "ON");
-        Field& a = b.bytes(n + ".address", 0x41 + 4 * c, 3, Coding::Capcode);
-        b.shown(a, "txtAddr(" + i + ")", "Cap #" + std::to_string(c + 1));
+        b.check(n + ".enabled", 0x40 + 4 * c, 0, 1, 1);
+        b.bytes(n + ".address", 0x41 + 4 * c, 3, Coding::Capcode);
         b.add(n + ".slot_bits", 0x41 + 4 * c, 5, 3, Coding::Number);
         for (int f = 0; f < 4; ++f) {
             const std::string fb = n + ".function_" + function_letters[f];
-            b.list(fb + ".display", 0x390 + 4 * c + f, 0, 8,
-                   indexed({"STD Numeric", "PRC Numeric", "Alpha", "Ideo", "Tone Only", "Disable"}))
-                .control = "tlblDisp(" + i + ")";
+            b.list(
+                fb + ".display", 0x390 + 4 * c + f, 0, 8,
+                indexed({"STD Numeric", "PRC Numeric", "Alpha", "Ideo", "Tone Only", "Disable"}));
             std::vector<Choice> types = {{0, "Personal"}};
             const char* digits = "123456789ABCDEF";
-            for (int m = 1; m <= 15; ++m) types.push_back({m, std::string("Mail Drop ") + digits[m - 1]});
+            for (int m = 1; m <= 15; ++m)
+                types.push_back({m, std::string("Mail Drop ") + digits[m - 1]});
             types.push_back({0xFF, "Group"});
-            b.list(fb + ".type", 0x370 + 4 * c + f, 0, 8, types).control = "tlblType(" + i + ")";
-            b.list(fb + ".priority", 0x32 + c / 2, (c % 2) * 4 + f, 1, on_off(1, 0)).control =
-                "tlblPri(" + i + ")";
-            b.list(fb + ".relay", 0xD8A - c / 2, (c % 2) * 4 + f, 1, on_off(1, 0)).control =
-                "tlblRly(" + i + ")";
+            b.list(fb + ".type", 0x370 + 4 * c + f, 0, 8, types);
+            b.list(fb + ".priority", 0x32 + c / 2, (c % 2) * 4 + f, 1, on_off(1, 0));
+            b.list(fb + ".relay", 0xD8A - c / 2, (c % 2) * 4 + f, 1, on_off(1, 0));
         }
     }
-    b.add("relay.summary", 0xD80, 0, 8, Coding::Number).caption = "2 when any relay output is on";
+    b.add("relay.summary", 0xD80, 0, 8, Coding::Number);  // 2 when any relay output is on
     Field& t = b.bytes("relay.time", 0xD81, 2, Coding::Number);
-    b.shown(t, "txtRlyTM", "Relay Time(4 Dec)").unit = "s";
+    t.unit = "s";
     t.step = 0.7;
 }
 
@@ -193,196 +144,138 @@ void alerts(Builder& b) {
                                 "Music 2", "Music 3", "Music 4", "Music 5", "Music 6",
                                 "Music 7", "Music 8", "Flash Only"};
     for (size_t i = 0; i < tone_codes.size(); ++i) tones.push_back({tone_codes[i], tone_names[i]});
-    b.shown(b.list("alerts.tone", tone_address, 0, 8, tones), "cboTone", "Alert Tone");
+    b.list("alerts.tone", tone_address, 0, 8, tones);
 
     std::vector<Choice> personal;
     for (const PersonalAlert& a : personal_alerts) personal.push_back({a.byte, a.item});
-    b.list("alerts.personal_length", personal_alert_address, 0, 8, personal).caption =
-        "Personal Alert Length";
-    const char* digits = "123456789ABCDEF";
+    b.list("alerts.personal_length", personal_alert_address, 0, 8, personal);
     for (int m = 1; m <= mail_drops; ++m) {
         const std::string n = "alerts.mail_drop." + std::to_string(m);
-        const std::string caption = std::string("Mail Drop ") + digits[m - 1];
-        b.list(n + ".enabled", 0x037 + (m - 1) / 8, (m - 1) % 8, 1, on_off(1, 0)).caption = caption;
+        b.list(n + ".enabled", 0x037 + (m - 1) / 8, (m - 1) % 8, 1, on_off(1, 0));
         std::vector<Choice> lengths;
         for (const MailAlert& a : mail_alerts)
             if (a.on) lengths.push_back({a.byte, a.item});
-        b.list(n + ".length", mail_alert_address(m), 0, 8, lengths).caption = caption;
+        b.list(n + ".length", mail_alert_address(m), 0, 8, lengths);
     }
     auto memory = [](Field& f) {
         f.unit = "KB";
         f.step = 0.25;
     };
-    memory(b.shown(b.add("memory.personal", personal_memory_address, 0, 8, Coding::Number),
-                   "lblMemory(0)", "Memory(KB)"));
+    memory(b.add("memory.personal", personal_memory_address, 0, 8, Coding::Number));
     for (int m = 1; m <= 14; ++m)
-        memory(b.shown(b.add("memory.mail_drop." + std::to_string(m), mail_drop_memory_address(m),
-                             0, 8, Coding::Number),
-                       "lblMemory(" + std::to_string(m) + ")", "Memory(KB)"));
+        memory(b.add("memory.mail_drop." + std::to_string(m), mail_drop_memory_address(m), 0, 8,
+                     Coding::Number));
 
-    b.combo("alerts.read_time_out", 0x039, 0, 2, TagKind::Cbo, "cboCtl(2)", "Read Time Out",
-            indexed({"8 sec", "12 sec", "20 sec", "30 sec"}));
-    b.combo("alerts.reminder_duration", 0x03C, 6, 2, TagKind::Cbo, "cboCtl(4)",
-            "Reminder Duration", indexed({"Disable", "2 minutes", "10 minutes", "60 minutes"}));
-    b.shown(b.list("alerts.sequential_lockout", 0x03C, 0, 4,
-                   {{0, "Disable"}, {8, "30 seconds"}, {9, "60 seconds"}, {10, "120 seconds"},
-                    {11, "175 seconds"}, {12, "240 seconds"}}),
-            "cboSLC", "Sequential Lockout");
-    b.shown(b.list("alerts.out_of_service", 0x03D, 1, 3,
-                   {{0, "Disable"}, {4, "1 min"}, {5, "2 min"}, {6, "5 min"}, {7, "10 min"}}),
-            "cboORC", "Out-of Service");
-    b.combo("alerts.volume", 0x450, 0, 8, TagKind::Cbo, "cboCtl(0)", "Alert Volume Level(5=Max)",
-            indexed({" 1", " 2", " 3", " 4", " 5"}));
-    b.check("alerts.beep_and_vibration", 0x036, 3, 1, TagKind::Chk, "chkCtl(8)",
-            "Beep And Vibration ");
-    b.check("alerts.low_cell", 0x039, 6, 1, TagKind::Chk, "chkCtl(6)", "Lowcell Alert ON");
+    b.positions("alerts.read_time_out", 0x039, 0, 2,
+                indexed({"8 sec", "12 sec", "20 sec", "30 sec"}));
+    b.positions("alerts.reminder_duration", 0x03C, 6, 2,
+                indexed({"Disable", "2 minutes", "10 minutes", "60 minutes"}));
+    b.list("alerts.sequential_lockout", 0x03C, 0, 4,
+           {{0, "Disable"},
+            {8, "30 seconds"},
+            {9, "60 seconds"},
+            {10, "120 seconds"},
+            {11, "175 seconds"},
+            {12, "240 seconds"}});
+    b.list("alerts.out_of_service", 0x03D, 1, 3,
+           {{0, "Disable"}, {4, "1 min"}, {5, "2 min"}, {6, "5 min"}, {7, "10 min"}});
+    b.positions("alerts.volume", 0x450, 0, 8, indexed({" 1", " 2", " 3", " 4", " 5"}));
+    b.check("alerts.beep_and_vibration", 0x036, 3, 1, 1);
+    b.check("alerts.low_cell", 0x039, 6, 1, 1);
 
     const char* levels[] = {"low", "medium", "high"};
-    const char* level_captions[] = {"Battery Gauge Level-Low", "Battery Gauge Level-Med",
-                                    "Battery Gauge Level-High"};
     const char* volts[] = {"4.17V", "4.11V", "4.05V", "3.99V", "3.93V", "3.88V",
                            "3.82V", "3.77V", "3.71V", "3.66V", "3.60V", "3.55V"};
     std::vector<Choice> voltages;
     for (size_t i = 0; i < battery_level_codes.size(); ++i)
         voltages.push_back({battery_level_codes[i], volts[i]});
     for (int i = 0; i < 3; ++i)
-        b.shown(b.list(std::string("battery.level_") + levels[i], battery_level_address + i, 0, 8,
-                       voltages),
-                "cboBatLev(" + std::to_string(i) + ")", level_captions[i]);
-    b.shown(b.list("battery.rechargeable", rechargeable_address, 0, 8, on_off(150, 0)),
-            "chkRchrg", "Rechargeable Battery");
-    b.shown(b.add("display.contrast", contrast_address, 0, 8, Coding::Number), "Slider1",
-            "Screen Contrast");
-    b.shown(b.bytes("pager.password", 0x3B0, 4, Coding::Password), "txtPass", "Password(4 Dec)");
+        b.list(std::string("battery.level_") + levels[i], battery_level_address + i, 0, 8,
+               voltages);
+    b.list("battery.rechargeable", rechargeable_address, 0, 8, on_off(150, 0));
+    b.add("display.contrast", contrast_address, 0, 8, Coding::Number);
+    b.bytes("pager.password", 0x3B0, 4, Coding::Password);
 }
 
 void options(Builder& b) {
-    b.check("options.ext_charger_beeper", 0x031, 3, 1, TagKind::ChkN, "chkCtl(29)",
-            "Ext. Charger's Beeper");
-    b.check("manual_write.frequency_modification", 0x036, 0, 1, TagKind::ChkN, "chkCtl(4)",
-            "Frequency Modification Enable");
-    b.check("manual_write.password_required", 0x036, 1, 1, TagKind::Chk, "chkCtl(5)",
-            "Password Required Enable");
-    b.check("manual_write.password_modification", 0x036, 2, 1, TagKind::Chk, "chkCtl(7)",
-            "Password Modification Enable ");
-    b.check("options.discard_error_messages", 0x036, 5, 1, TagKind::Chk, "chkCtl(18)",
-            "Discard Error Msg");
-    b.check("options.air_program", 0x036, 6, 1, TagKind::Chk, "chkCtl(19)", "Air Program Enable");
-    b.check("options.push_key_lamp", push_key_lamp_field, TagKind::Chk, "chkCtl(17)",
-            "Push Key Lamp ON");
-    b.check("options.duplicate_message_detect", 0x039, 3, 1, TagKind::ChkN, "chkCtl(54)",
-            "Duplicate Msg Detect");
-    b.check("options.counter_out", 0x039, 4, 1, TagKind::ChkN, "chkCtl(2)", "Counter Out Enable");
-    b.check("options.direct_show_lamp", 0x039, 5, 1, TagKind::Chk, "chkCtl(20)",
-            "Direct Show Lamp On");
-    b.check("options.display_source_address", 0x039, 7, 1, TagKind::Chk, "chkCtl(0)",
-            "Disp Source Addr ON");
-    b.check("options.long_message", 0x03B, 2, 1, TagKind::Chk, "chkCtl(1)",
-            "Long Message Control Enable");
-    b.combo("display.date_order", date_order_field, TagKind::Cbo, "cboCtl(6)", "Date Display Method",
-            indexed({"dd-mm-yy", "mm-dd-yy"}));
-    b.combo("display.paging", 0x03B, 4, 1, TagKind::Cbo, "cboCtl(3)", "Paging Display",
-            indexed({"Page Count", "Direct"}));
-    b.check("manual_write.enable", 0x03D, 4, 1, TagKind::ChkN, "chkCtl(16)",
-            "Manual Write Enable");
-    b.list("menu.some_item_off", 0x03D, 5, 1, on_off(1, 0)).caption =
-        "at least one menu item switched off";
-    b.check("options.rd_key_pager_off", 0x03D, 6, 1, TagKind::Chk, "chkCtl(21)",
-            "RD Key Pager Off");
-    b.check("options.rd_key_delete", 0x03D, 7, 1, TagKind::Chk, "chkCtl(3)", "RD Key Delete ON");
-    b.bytes("menu.items", 0x078, 7, Coding::MenuItems).caption = "Menu Of Pager";
-    b.check("options.history_disable", 0x07F, 0, 8, TagKind::ChkN, "chkCtl(15)",
-            "History Disable");
-    b.check("display.backlight_normal", 0x456, 1, 1, TagKind::Chk, "chkCtl(109)",
-            "Backlight Normal ON");
+    b.check("options.ext_charger_beeper", 0x031, 3, 1, 0);
+    b.check("manual_write.frequency_modification", 0x036, 0, 1, 0);
+    b.check("manual_write.password_required", 0x036, 1, 1, 1);
+    b.check("manual_write.password_modification", 0x036, 2, 1, 1);
+    b.check("options.discard_error_messages", 0x036, 5, 1, 1);
+    b.check("options.air_program", 0x036, 6, 1, 1);
+    b.check("options.push_key_lamp", push_key_lamp_field, 1);
+    b.check("options.duplicate_message_detect", 0x039, 3, 1, 0);
+    b.check("options.counter_out", 0x039, 4, 1, 0);
+    b.check("options.direct_show_lamp", 0x039, 5, 1, 1);
+    b.check("options.display_source_address", 0x039, 7, 1, 1);
+    b.check("options.long_message", 0x03B, 2, 1, 1);
+    b.positions("display.date_order", date_order_field, indexed({"dd-mm-yy", "mm-dd-yy"}));
+    b.positions("display.paging", 0x03B, 4, 1, indexed({"Page Count", "Direct"}));
+    b.check("manual_write.enable", 0x03D, 4, 1, 0);
+    b.list("menu.some_item_off", 0x03D, 5, 1, on_off(1, 0));  // at least one item switched off
+    b.check("options.rd_key_pager_off", 0x03D, 6, 1, 1);
+    b.check("options.rd_key_delete", 0x03D, 7, 1, 1);
+    b.bytes("menu.items", 0x078, 7, Coding::MenuItems);
+    b.check("options.history_disable", 0x07F, 0, 8, 0);
+    b.check("display.backlight_normal", 0x456, 1, 1, 1);
     const char* keys[] = {"lock_unlock_disable", "delete_disable", "delete_all_disable",
                           "move_to_memo_disable"};
-    const char* key_captions[] = {"Lock/Unlock Disable", "Delete Disable", "Del. All Disable",
-                                  "Move To Memo Disable"};
-    for (int i = 0; i < 4; ++i)
-        b.check(std::string("menu_key.") + keys[i], 0x7E0 + i, 0, 8, TagKind::ChkN,
-                "chkCtl(" + std::to_string(11 + i) + ")", key_captions[i]);
+    for (int i = 0; i < 4; ++i) b.check(std::string("menu_key.") + keys[i], 0x7E0 + i, 0, 8, 0);
 }
 
 void prompts(Builder& b) {
-    b.field("prompt.charset", charset_code_field, language_choices()).caption =
-        "national character set";
-    b.field("prompt.power_up_logo_shown", logo_shown_field, on_off(2, 0)).caption =
-        "Power Up Logo";
-    b.shown(b.field("source_prompt.order", source_order_field, indexed({"Forward", "Backward"})),
-            "cboSource", "Source Prompt");
-    b.shown(b.field("source_prompt.enabled", source_on_field, on_off(1, 0)), "cboSource",
-            "Source Prompt");
-    b.shown(b.field("prompt.language", language_code_field, language_choices()), "cboLng",
-            "Prompt Language Type");
-    b.combo("prompt.logo_font", logo_font_field, TagKind::Lng, "cboLogo", "Logo Font",
-            {{0, "English(Large)"}, {2, "English(Small)"}, {5, "Spainish"}, {6, "French"},
-             {8, "German"}, {11, "Danish"}, {15, "Swedish"}});
+    b.field("prompt.charset", charset_code_field, language_choices());  // national character set
+    b.field("prompt.power_up_logo_shown", logo_shown_field, on_off(2, 0));
+    b.field("source_prompt.order", source_order_field, indexed({"Forward", "Backward"}));
+    b.field("source_prompt.enabled", source_on_field, on_off(1, 0));
+    b.field("prompt.language", language_code_field, language_choices());
+    b.field("prompt.logo_font", logo_font_field,
+            {{0, "English(Large)"},
+             {2, "English(Small)"},
+             {5, "Spainish"},
+             {6, "French"},
+             {8, "German"},
+             {11, "Danish"},
+             {15, "Swedish"}});
     for (int i : prompt_field_indices()) {
         const int a = prompt_record_address(i);
-        const std::string control = "txtPrompt(" + std::to_string(i) + ")";
-        std::string name;
-        if (i >= 33 && i <= 64) {
-            const int k = i - 33;
-            name = "source_prompt." + std::to_string(k / 4 + 1) + "." + function_letters[k % 4];
-        } else {
-            name = "prompt." + lower_name(prompt_name(i).toStdString());
-        }
-        b.shown(b.bytes(name, a, prompt_record_size, Coding::PromptText), control,
-                prompt_name(i).toStdString());
-        b.add(name + ".display", a, 4, 4, Coding::Number).caption =
-            "display attribute of " + prompt_name(i).toStdString();
-        if (i >= 33 && i <= 64)
-            b.check(name + ".enabled", 0x7C0 + (i - 33), 0, 8, TagKind::ChkSource,
-                    "chkSource(" + std::to_string(i) + ")", "");
+        const std::string name = prompt_setting_name(i);
+        b.bytes(name, a, prompt_record_size, Coding::PromptText);
+        b.add(name + ".display", a, 4, 4, Coding::Number);  // the display attribute
+        if (i >= 33 && i <= 64) b.check(name + ".enabled", 0x7C0 + (i - 33), 0, 8, 1);
     }
 }
 
 void serial_output(Builder& b) {
-    b.check("serial_out.enabled", serial_flags_address, 2, 1, TagKind::ChkN, "chkCtl(107)",
-            "Serial Output");
-    b.shown(b.list("serial_out.date", serial_flags_address, 4, 1, on_off(1, 0)), "chkDateOut",
-            "Date Out");
-    b.shown(b.list("serial_out.time_string", serial_flags_address, 5, 1, on_off(0, 1)),
-            "chkTMBFMsg", "Time Strings Out");
-    b.shown(b.list("serial_out.rts", serial_flags_address, 6, 1, on_off(0, 1)), "chkRTS",
-            "RTS Control");
-    b.shown(b.list("serial_out.data_bits", line_format_address, 0, 4, {{4, "7 bits"}, {5, "8 bits"}}),
-            "cboDataBits", "Data Bits");
-    b.shown(b.list("serial_out.stop_bits", line_format_address, 4, 1, indexed({"One", "Two"})),
-            "cboStopBits", "Stop Bits");
-    b.shown(b.list("serial_out.parity", line_format_address, 5, 2,
-                   {{0, "None"}, {2, "Odd"}, {3, "Even"}}),
-            "cboParity", "Parity");
+    b.check("serial_out.enabled", serial_flags_address, 2, 1, 0);
+    b.list("serial_out.date", serial_flags_address, 4, 1, on_off(1, 0));
+    b.list("serial_out.time_string", serial_flags_address, 5, 1, on_off(0, 1));
+    b.list("serial_out.rts", serial_flags_address, 6, 1, on_off(0, 1));
+    b.list("serial_out.data_bits", line_format_address, 0, 4, {{4, "7 bits"}, {5, "8 bits"}});
+    b.list("serial_out.stop_bits", line_format_address, 4, 1, indexed({"One", "Two"}));
+    b.list("serial_out.parity", line_format_address, 5, 2, {{0, "None"}, {2, "Odd"}, {3, "Even"}});
     const char* rates[] = {"2400 bps", "4800 bps", "9600 bps", "19200 bps"};
     std::vector<Choice> bauds;
     for (size_t i = 0; i < baud_codes.size(); ++i) bauds.push_back({baud_codes[i], rates[i]});
-    b.shown(b.list("serial_out.baud_rate", baud_code_address, 0, 8, bauds), "cboBaudRate",
-            "Baud Rate");
-    b.shown(b.add("serial_out.line_length", line_length_address, 0, 8, Coding::Number),
-            "txtAutoLFeed", "Line length");
-    b.shown(b.add("serial_out.end_code", end_code_address, 0, 8, Coding::Hex), "txtSOutEnd",
-            "Serial Output Ending Code");
+    b.list("serial_out.baud_rate", baud_code_address, 0, 8, bauds);
+    b.add("serial_out.line_length", line_length_address, 0, 8, Coding::Number);
+    b.add("serial_out.end_code", end_code_address, 0, 8, Coding::Hex);
     const char* blocks[] = {"header", "trailer"};
-    const char* checks[] = {"chkHChar", "chkTChar"};
-    const char* captions[] = {"Header Characters(Hex)", "Trailer Characters(Hex)"};
     for (int k = 0; k < 2; ++k) {
         const std::string n = std::string("serial_out.") + blocks[k];
-        b.shown(b.add(n + ".length", cap_length_address(k), 0, 8, Coding::Number), checks[k],
-                captions[k]);
-        b.shown(b.bytes(n, cap_data_address(k), cap_block_bytes, Coding::Bytes),
-                "MEdtHC(" + std::to_string(k) + ")", captions[k]);
+        b.add(n + ".length", cap_length_address(k), 0, 8, Coding::Number);
+        b.bytes(n, cap_data_address(k), cap_block_bytes, Coding::Bytes);
     }
 }
 
 void pager(Builder& b) {
-    b.bytes("firmware.block", 0x080, 9, Coding::Bytes).caption =
-        "firmware-dependent block before the contrast";
-    b.bytes("firmware.block_end", 0x08A, 2, Coding::Bytes).caption =
-        "firmware-dependent block after the contrast";
-    b.add("bank.write_mark", 0x3E0, 0, 8, Coding::Number).caption = "set by every write";
-    b.bytes("model.version_stamp", 0x3E1, 14, Coding::Text).caption = "model and version";
-    b.bytes("bank.check_trailer", 0xFFA, 6, Coding::Bytes).caption = "bank check trailer";
+    // The firmware-dependent block, before and after the contrast.
+    b.bytes("firmware.block", 0x080, 9, Coding::Bytes);
+    b.bytes("firmware.block_end", 0x08A, 2, Coding::Bytes);
+    b.add("bank.write_mark", 0x3E0, 0, 8, Coding::Number);  // set by every write
+    b.bytes("model.version_stamp", 0x3E1, 14, Coding::Text);
+    b.bytes("bank.check_trailer", 0xFFA, 6, Coding::Bytes);
 }
 
 std::vector<Field> build() {
@@ -462,19 +355,6 @@ bool name_order(std::string_view a, std::string_view b) {
         ++i, ++j;
     }
     return a.size() - i < b.size() - j;
-}
-
-const Field* field_of_control(std::string_view control) {
-    for (const Field& f : field_catalogue())
-        if (f.tag != TagKind::Other && f.control == control) return &f;
-    return nullptr;
-}
-
-std::string control_tag(const Field& f) {
-    char address[16];
-    std::snprintf(address, sizeof address, "&H%X", f.address);
-    return std::string(address) + "," + std::to_string(f.bit) + "," + std::to_string(f.width) +
-           "," + tag_kind_word(f.tag);
 }
 
 void mark_covered(const Field& f, const ConfigImage& image, std::vector<uint8_t>& masks) {

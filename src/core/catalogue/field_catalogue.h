@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every setting of the configuration image, declared once: a stable dotted
-// name, where its bits lie, how they stand for the setting, and the control
-// of the main window that shows it. The window binds its controls from here,
-// and the command line prints, compares, exports and imports by it.
+// name, where its bits lie, how they stand for the setting and the texts of
+// its values. The window binds its controls to it by name, and the command
+// line prints, compares, exports and imports by it.
 //
 // Names are lower case, dotted and stable (they are what exported files and
 // scripts use): "capcode.1.address", "alerts.volume", "serial_out.baud_rate",
@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue/control_tag.h"
 #include "core/image/config_image.h"
 
 namespace vx {
@@ -52,6 +51,14 @@ struct Choice {
     std::string text;
 };
 
+/// What taking an image in (a table opened, a pager read) makes of the
+/// field's value. Most fields keep what they hold. A switch settles on or
+/// off: a value that is neither counts as off, and the switch stores its
+/// value again when it comes to stand otherwise than at start-up. A list by
+/// position settles on its entry (a value past its last entry names none
+/// and stays as it is).
+enum class Settles { AsHeld, AsSwitch, AsPosition };
+
 struct Field {
     std::string name;
     int address = 0;
@@ -67,12 +74,9 @@ struct Field {
     /// number is in the unit itself): 0.25 KB of memory, 0.7 s of relay time.
     std::string unit;
     double step = 0;
-    /// The main window's control that shows the field ("chkCtl(107)"), or
-    /// nothing; for the bound controls also how its generic handler stores.
-    std::string control;
-    TagKind tag = TagKind::Other;
-    /// What the window calls the setting.
-    std::string caption;
+    /// A switch's choices are "on" then "off"; a list by position has its
+    /// entries' positions for values.
+    Settles settles = Settles::AsHeld;
 
     /// The field's bits as a number (fields of at most 32 bits).
     uint32_t value(const ConfigImage& image) const;
@@ -90,12 +94,6 @@ const std::vector<Field>& field_catalogue();
 const Field* find_field(std::string_view name);
 /// Names in the order a person counts: "mail_drop.2" before "mail_drop.10".
 bool name_order(std::string_view a, std::string_view b);
-/// The field a main-window control shows, or nullptr.
-const Field* field_of_control(std::string_view control);
-
-/// The tag of a bound control, "&H39,3,1,chkN" ("Lng" for the logo font).
-std::string control_tag(const Field& f);
-
 /// Which bits of each image byte the field covers in this image. A prompt
 /// record covers its attribute's blanks, its length byte and the characters
 /// its length names; the serial header and trailer the bytes their length

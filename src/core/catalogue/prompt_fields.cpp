@@ -1,9 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/catalogue/prompt_fields.h"
 
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 namespace vx {
+
+namespace {
+
+std::string lower_name(std::string_view text) {
+    // "MESSAGE DELETE ?" -> "message_delete_question", "START    END" -> "start_end".
+    std::string out;
+    for (char c : text) {
+        if (c == '?') {
+            if (!out.empty() && out.back() != '_') out += '_';
+            out += "question";
+        } else if (c == ' ' || c == '-' || c == '/' || c == '.') {
+            if (!out.empty() && out.back() != '_') out += '_';
+        } else {
+            out += char(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out;
+}
+
+}  // namespace
 
 const std::vector<int>& prompt_field_indices() {
     static const std::vector<int> indices = [] {
@@ -42,6 +65,14 @@ QString prompt_name(int index) {
     if (index == 65) return "FLASH ONLY";
     if (index == 68) return "CHARGING";
     throw std::out_of_range("no prompt field " + std::to_string(index));
+}
+
+std::string prompt_setting_name(int index) {
+    if (index >= 33 && index <= 64) {
+        const int k = index - 33;
+        return "source_prompt." + std::to_string(k / 4 + 1) + "." + "abcd"[k % 4];
+    }
+    return "prompt." + lower_name(prompt_name(index).toStdString());
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 // name. Numbers 66 and 67 do not exist.
 
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace vx {
@@ -14,5 +15,8 @@ const std::vector<int>& prompt_field_indices();
 int prompt_record_address(int index);
 /// The English name of the prompt (for the labels).
 QString prompt_name(int index);
+/// The prompt's setting in the field catalogue: "prompt.no_pages",
+/// "prompt.message_delete_question", "source_prompt.1.a".
+std::string prompt_setting_name(int index);
 
 }  // namespace vx

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/pages/setting_controls.h"
+
 namespace vx {
 
 namespace {
@@ -65,13 +67,6 @@ QStringList rows_of(const QTableWidget* t) {
 }
 
 }  // namespace
-
-QString page_caption(const Field& f) {
-    if (f.control.empty()) return {};
-    QString caption = QString::fromStdString(f.caption).trimmed();
-    if (caption.endsWith(':')) caption.chop(1);  // "Incd:" beside its box
-    return caption;
-}
 
 ChangesWindow::ChangesWindow(QWidget* parent, const LiveDocument& doc)
     : QDialog(parent, Qt::Window), doc_(doc) {

@@ -66,8 +66,4 @@ private:
     QTableWidget* tblAdapted_;
 };
 
-/// The caption a page shows a setting under ("Cap #1"), or "" for a setting
-/// no control of the window shows.
-QString page_caption(const Field& f);
-
 }  // namespace vx

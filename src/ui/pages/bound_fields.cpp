@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/catalogue/field_catalogue.h"
+#include "ui/pages/setting_controls.h"
 
 namespace vx {
 
@@ -155,13 +156,17 @@ std::vector<BoundField> build() {
     return t;
 }
 
-// What the catalogue says of a control: its field, tag, caption and items.
+// What the control shows: its setting's field in the catalogue (where its
+// bits lie and the texts of its list items) and, from the window's table of
+// controls, its kind and caption.
 void describe(BoundField& f) {
-    f.field = field_of_control(f.name);
-    if (!f.field) throw std::logic_error("no catalogue field for " + f.name);
-    f.tag = control_tag(*f.field);
-    f.caption = f.field->caption;
-    f.kind = f.field->tag;
+    const SettingControl* shown = bound_setting_of_control(f.name);
+    if (!shown) throw std::logic_error("no bound setting for " + f.name);
+    f.field = find_field(shown->setting);
+    if (!f.field) throw std::logic_error("no catalogue field for " + shown->setting);
+    f.kind = shown->kind;
+    f.caption = shown->caption;
+    f.tag = control_tag(*f.field, f.kind);
     const TagKind k = f.kind;
     if (k == TagKind::Cbo || k == TagKind::CboBaud || k == TagKind::Lng)
         for (const Choice& c : f.field->choices) f.items.push_back(c.text);

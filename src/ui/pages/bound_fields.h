@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every main-window control that shows exactly one bit-field of the image,
-// in the window's control order: the field catalogue gives what it shows
-// (its tag, caption and list items), this table where it sits and its
-// tooltip. The window is built from this table and the generic loading pass
-// walks it in this order.
+// in the window's control order: the field catalogue gives where its bits lie
+// and its list items, the table of setting controls its kind and caption,
+// this table where it sits and its tooltip. The window is built from this
+// table and the generic loading pass walks it in this order.
 
 #include <string>
 #include <vector>
 
-#include "core/catalogue/control_tag.h"
+#include "ui/pages/control_tag.h"
 #include "ui/widgets/control_registry.h"
 
 namespace vx {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/pages/bound_fields.h"
-#include "core/catalogue/control_tag.h"
+#include "ui/pages/control_tag.h"
 #include "ui/pages/serial_out_panel.h"
 #include "support/started_window.h"
 #include "ui/widgets/eb_slider.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/catalogue/control_tag.h"
+#include "ui/pages/control_tag.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Control tags: the text a main-window control carries to name the image
-// field it shows, "address,bit,width,kind" (address "&H39" or decimal),
-// optionally followed by the window's layout record ("#..."), which binding
-// never looks at. Tags with fewer than four fields (prompt tags "276,0",
-// the header/trailer tags "0" and "1", empty tags) bind nothing.
+// Control tags: the text a main-window control carries in its "tag"
+// property to name the image field it shows, "address,bit,width,kind"
+// (address "&H39" or decimal), optionally followed by the window's layout
+// record ("#..."). The window binds its controls by the field catalogue and
+// writes the tag for whoever reads the controls (acceptance tests,
+// automation); the kind word also names how a bound control stores. Tags
+// with fewer than four fields (prompt tags "276,0", the header/trailer tags
+// "0" and "1", empty tags) bind nothing.
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "core/catalogue/control_tag.h"
+#include "ui/pages/control_tag.h"
 #include "core/image/default_image.h"
 
 namespace vx {
