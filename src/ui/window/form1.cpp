@@ -396,18 +396,17 @@ void Form1::load() {
     net_->mark_reference(loaded ? SafetyNet::ImageFrom::File : SafetyNet::ImageFrom::StartUp);
 }
 
-// Each control keeps its design place and font size in its tag, after a
-// "#": ",#left#top#width#height#fontsize#". Binding ignores that field.
+// Each control's design place and font size, kept for the layout and shown
+// in its tag, after a "#": ",#left#top#width#height#fontsize#" (binding
+// ignores that field).
 void Form1::record_layout() {
     if (layout_recorded_) return;
     for (QWidget* w : controls_.controls()) {
         const QRect g = w->geometry();
-        const QString record = QString(",#%1#%2#%3#%4#%5#")
-                                   .arg(g.x())
-                                   .arg(g.y())
-                                   .arg(g.width())
-                                   .arg(g.height())
-                                   .arg(w->font().pointSizeF());
+        const double font = w->font().pointSizeF();
+        design_layout_.push_back({g, font});
+        const QString record =
+            QString(",#%1#%2#%3#%4#%5#").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(font);
         w->setProperty("tag", w->property("tag").toString() + record);
     }
     layout_recorded_ = true;
@@ -418,13 +417,11 @@ void Form1::apply_proportional_layout() {
     const double sx = double(back_->width()) / design_client_size_.width();
     const double sy = double(back_->height()) / design_client_size_.height();
     setUpdatesEnabled(false);
-    for (QWidget* w : controls_.controls()) {
-        const QString tag = w->property("tag").toString();
-        const int hash = tag.indexOf('#');
-        if (hash < 0) continue;
-        const QStringList n = tag.mid(hash + 1).split('#');
-        auto number = [&](int i) { return i < n.size() ? n[i].toDouble() : 0.0; };
-        const double font_size = number(4) * std::min(sx, sy);
+    const std::vector<QWidget*>& controls = controls_.controls();
+    for (size_t i = 0; i < controls.size() && i < design_layout_.size(); ++i) {
+        QWidget* w = controls[i];
+        const DesignLayout& d = design_layout_[i];
+        const double font_size = d.font_size * std::min(sx, sy);
         if (font_size > 0) {
             QFont f = w->font();
             f.setPointSizeF(font_size);
@@ -433,9 +430,10 @@ void Form1::apply_proportional_layout() {
         // A list keeps its own height; in a window smaller than designed it
         // shrinks with its font, or it would cover the row below it.
         const int height = w->objectName().startsWith("cbo")
-                               ? int(number(3) * std::min(1.0, std::min(sx, sy)))
-                               : int(number(3) * sy);
-        w->setGeometry(int(number(0) * sx), int(number(1) * sy), int(number(2) * sx), height);
+                               ? int(d.place.height() * std::min(1.0, std::min(sx, sy)))
+                               : int(d.place.height() * sy);
+        w->setGeometry(int(d.place.x() * sx), int(d.place.y() * sy), int(d.place.width() * sx),
+                       height);
     }
     scale_bars(std::min(1.0, sx));
     setUpdatesEnabled(true);

@@ -153,6 +153,12 @@ private:
     QSize design_client_size_;
     /// The image the controls show right after start-up.
     ConfigImage start_image_;
+    /// Each control's design place and font size, in the control order.
+    struct DesignLayout {
+        QRect place;
+        double font_size = 0;
+    };
+    std::vector<DesignLayout> design_layout_;
     bool layout_recorded_ = false;
     bool link_busy_ = false;
 
