@@ -201,6 +201,46 @@ TEST(WindowSafetyNet, ChangesListsKnownEditsByName) {
     EXPECT_EQ(changes->rows(), QStringList{"alerts.tone: Tone 4 -> Music 1"});
 }
 
+TEST(WindowSafetyNet, TheViewsHearOfEachChangeAtOnce) {
+    // Nothing looks at the image on a timer: each store tells the status bar
+    // and the Changes window before any window event runs, and a table
+    // opened or an image shown is told once, not once per control.
+    NetWindow w;
+    w.menu_item("mnuChanges")->trigger();
+    ChangesWindow* changes = w.form().safety_net().changes_window();
+    ASSERT_TRUE(changes && changes->isVisible());
+    w.list("cboCtl(0)")->setCurrentIndex(2);
+    EXPECT_EQ(w.status("lblStatusModified"), "Edited");
+    EXPECT_EQ(changes->rows(), QStringList{"alerts.volume: 5 -> 3"});
+    w.list("cboCtl(0)")->setCurrentIndex(4);
+    EXPECT_EQ(w.status("lblStatusModified"), "");
+    EXPECT_TRUE(changes->rows().isEmpty());
+
+    // A hidden list is made again when it shows.
+    changes->hide();
+    w.type_into("txtAddr(0)", "0000009");
+    EXPECT_EQ(w.status("lblStatusModified"), "Edited");
+    changes->show();
+    EXPECT_EQ(changes->rows(), QStringList{"capcode.1.address: 1234567 -> 0000009"});
+
+    int told = 0;
+    QObject::connect(&w.state.doc, &LiveDocument::bytes_changed, [&told] { ++told; });
+    w.form().init_ctl();
+    EXPECT_EQ(told, 0);  // the controls show what the image holds: nothing changes
+    const QString path = w.dir.filePath("other.tbl");
+    ConfigImage other = w.image();
+    other[0x02E] = 4;  // Tone 4
+    put_file(path, bytes_of(other));
+    w.dialogs.paths.push_back(path);
+    w.form().action("mnuLBFF")->trigger();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(w.status("lblStatusModified"), "");
+    EXPECT_EQ(w.status("lblStatusFile"), "File other.tbl");
+
+    w.ctl<QRadioButton>("WriteOpt")->setChecked(true);
+    EXPECT_EQ(w.status("lblStatusMode"), "Write mode");
+}
+
 TEST(WindowSafetyNet, TheStatusBarFollowsLinkModeImageAndEdits) {
     NetWindow w;
     w.form().safety_net().update_status();
