@@ -6,7 +6,7 @@
 #include <QDebug>
 
 #include "core/catalogue/field_catalogue.h"
-#include "core/codings/pager_options.h"
+#include "core/codings/frequency.h"
 #include "core/codings/serial_out.h"
 #include "ui/pages/alerts_panel.h"
 #include "ui/pages/bound_fields.h"

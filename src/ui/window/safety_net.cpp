@@ -61,8 +61,11 @@ SafetyNet::SafetyNet(const AppState& state, const WindowContext& context, QMainW
     lblStatusModified_->setToolTip(
         "The image differs from what was last opened, saved, read or written: View > Changes "
         "lists how.");
-    // "Edited" follows the image as it changes.
-    connect(&doc_, &LiveDocument::bytes_changed, this, [this] { update_status(); });
+    // "Edited" follows the image as it changes, once there is something to
+    // compare it with.
+    connect(&doc_, &LiveDocument::bytes_changed, this, [this] {
+        if (has_reference_) update_status();
+    });
 }
 
 SafetyNet::~SafetyNet() = default;
@@ -106,6 +109,7 @@ void SafetyNet::add_menus(QMenu* file, QAction* exit, QMenu* help) {
 }
 
 void SafetyNet::mark_reference(ImageFrom from) {
+    has_reference_ = true;
     reference_ = doc_.image();
     from_ = from;
     reference_time_ = QTime::currentTime().toString("HH:mm:ss");
@@ -119,6 +123,7 @@ void SafetyNet::mark_reference(ImageFrom from) {
 void SafetyNet::written(const ConfigImage& before, const ConfigImage& image,
                         const QString& firmware) {
     // What a pager now holds is the image as last written.
+    has_reference_ = true;
     reference_ = image;
     from_ = ImageFrom::Written;
     reference_time_ = QTime::currentTime().toString("HH:mm:ss");

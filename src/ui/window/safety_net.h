@@ -108,6 +108,9 @@ private:
     QMainWindow& window_;
     std::unique_ptr<DataFolder> folder_;
     ConfigImage reference_;
+    /// The window has marked its first reference (at the end of its load):
+    /// until then the image is being built and nothing is "Edited".
+    bool has_reference_ = false;
     ImageFrom from_ = ImageFrom::StartUp;
     QString reference_time_;  // when the pager was read or written
     QPointer<ChangesWindow> changes_;
