@@ -111,7 +111,7 @@ Run write_on(int k, int erase_ms) {
     QElapsedTimer clock;
     const double cpu_before = cpu_ms();
     clock.start();
-    const auto ends = vx::run_on(all, [&](vx::Programmer& p) { return p.write({doc, {}, false}); });
+    const auto ends = vx::run_on(all, [&](vx::Programmer& p) { return p.write({doc, {}, false, {}}); });
     Run r{double(clock.elapsed()), cpu_ms() - cpu_before, watch.longest_ms(), 0};
     for (const auto& o : ends) r.ok += o.ok();
     child.closeWriteChannel();

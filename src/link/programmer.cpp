@@ -214,6 +214,7 @@ bool Programmer::read(ReadRequest request) {
 bool Programmer::write(WriteRequest request) {
     return start(OperationKind::Write, [this, request](Outcome& o) {
         VX_EXCHANGE(OperationKind::Write);
+        x.record.set_plan(request.plan.label, request.plan.row);
         // The pager shows its own national characters: they go out so, and
         // the typed ones come back exactly (converting back would turn an
         // ASCII character that shares its code with a national letter into
@@ -244,6 +245,7 @@ bool Programmer::write(WriteRequest request) {
 bool Programmer::verify(VerifyRequest request) {
     return start(OperationKind::Verify, [this, request](Outcome& o) {
         VX_EXCHANGE(OperationKind::Verify);
+        x.record.set_plan(request.plan.label, request.plan.row);
         VerifyAlternative alternative;
         const auto adapted_for = [&](FirmwareVersion v) {
             return prepare_for_pager(*request.written_from, v).doc.image;
