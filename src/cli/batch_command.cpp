@@ -106,20 +106,26 @@ int batch(Invocation& in) {
     });
     QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { t.err(run.problem() + "\n"); });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
-    if (!in.no_wait)
+    // A box's number starts it; q, or the end of the input (no one is left
+    // to start a box), lets the pagers on the boxes finish and ends.
+    auto keys = [&] {
         t.read_keys(
             [&](QChar key) {
-                if (key == 'q' || key == 'Q') run.stop();
+                if (key == 'q' || key == 'Q') run.close();
                 else if (key.isDigit()) run.start_box(key.digitValue() - 1);
             },
-            [&] { run.stop(); });  // no one left to start a box
+            [&] { run.close(); });
+    };
     // An interrupt stops the batch as it stops a single operation.
     QTimer interrupted;
     QObject::connect(&interrupted, &QTimer::timeout, &loop, [&] {
         if (s.interrupted()) run.stop();
     });
     interrupted.start(100);
-    QTimer::singleShot(0, &loop, [&] { run.start(); });
+    QTimer::singleShot(0, &loop, [&] {
+        run.start();
+        if (!in.no_wait) keys();
+    });
     loop.exec();
     t.stop_keys();
 

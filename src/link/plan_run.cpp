@@ -50,7 +50,7 @@ void PlanRun::start() {
 void PlanRun::offer_next(int b) {
     Box& box = boxes_[size_t(b)];
     box.row = -1;
-    if (stopping_ || queue_.empty()) {
+    if (closing_ || queue_.empty()) {
         box.phase = BoxPhase::Finished;
         emit box_changed(b);
         return;
@@ -142,23 +142,30 @@ void PlanRun::end_attempt(int b, bool done, const QString& told, const Outcome* 
     check_finished();
 }
 
+void PlanRun::close() {
+    if (closing_ || finished_) return;
+    closing_ = true;
+    for (size_t b = 0; b < boxes_.size(); ++b) {
+        Box& box = boxes_[b];
+        if (box.phase != BoxPhase::WaitingForPager) continue;
+        // Its row waits for another run.
+        rows_[size_t(box.row)].state = RowState::Waiting;
+        rows_[size_t(box.row)].box = -1;
+        emit row_changed(box.row);
+        box.row = -1;
+        box.phase = BoxPhase::Finished;
+        emit box_changed(int(b));
+    }
+    check_finished();
+}
+
 void PlanRun::stop() {
     if (stopping_ || finished_) return;
     stopping_ = true;
-    for (size_t b = 0; b < boxes_.size(); ++b) {
-        Box& box = boxes_[b];
-        if (box.phase == BoxPhase::WaitingForPager) {
-            rows_[size_t(box.row)].state = RowState::Waiting;
-            rows_[size_t(box.row)].box = -1;
-            emit row_changed(box.row);
-            box.row = -1;
-            box.phase = BoxPhase::Finished;
-            emit box_changed(int(b));
-        } else if (box.phase == BoxPhase::Writing || box.phase == BoxPhase::Verifying) {
+    for (size_t b = 0; b < boxes_.size(); ++b)
+        if (boxes_[b].phase == BoxPhase::Writing || boxes_[b].phase == BoxPhase::Verifying)
             programmers_[b]->stop();
-        }
-    }
-    check_finished();
+    close();
 }
 
 void PlanRun::save() {

@@ -65,6 +65,8 @@ public:
     void start();
     /// The technician has placed the pager on the box: it starts.
     void start_box(int box);
+    /// No new pager starts; pagers being programmed are finished.
+    void close();
     /// No new pager starts; a pager being programmed stops at its next safe
     /// point (its row is programmed again next time).
     void stop();
@@ -112,7 +114,7 @@ private:
     std::deque<int> queue_;
     QElapsedTimer clock_;
     int failed_ = 0, done_now_ = 0;
-    bool stopping_ = false, finished_ = false;
+    bool closing_ = false, stopping_ = false, finished_ = false;
     QString problem_;
 };
 
