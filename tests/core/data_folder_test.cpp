@@ -113,9 +113,8 @@ TEST(ProgrammingLog, RowsAreQuotedAndTheHeaderComesFirst) {
 TEST(ProgrammingLog, AnOlderLogIsKeptWholeWhenTheColumnsChange) {
     QTemporaryDir dir;
     DataFolder folder(dir.path());
-    const QByteArray older = "date_time,operation,port,result
-2025-01-02T03:04:05,read,COM 3,Read Sucess!
-";
+    const QByteArray older =
+        "date_time,operation,port,result\r\n2025-01-02T03:04:05,read,COM 3,Read Sucess!\r\n";
     test::put_file(folder.log_path(), older);
     LogRow row;
     row.when = QDateTime::currentDateTime();
