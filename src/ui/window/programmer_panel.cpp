@@ -7,6 +7,7 @@
 #include "link/simulated_programmer.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/form2_dialog.h"
+#include "ui/dialogs/program_list_dialog.h"
 #include "ui/pages/capcode_panel.h"
 #include "ui/pages/frequency_panel.h"
 #include "ui/window/form1.h"
@@ -124,6 +125,13 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
     // main window again, even where no window manager hands it the focus.
     form_.activateWindow();
     form_.pump().process_events();
+}
+
+void ProgrammerPanel::program_from_list() {
+    AppState& s = form_.state();
+    ProgramListDialog dialog(&form_, s.doc, form_.messages(), form_.file_dialogs(), *boxes_,
+                             s.current_table_path, s.app_path);
+    dialog.exec();
 }
 
 void ProgrammerPanel::check_firmware() {

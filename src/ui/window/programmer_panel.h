@@ -31,6 +31,8 @@ public:
     void show_transfer_dialog(TransferKind kind);
     /// Help > Check Firmware.
     void check_firmware();
+    /// Pager > Program From List...: pagers from a plan, on the boxes chosen.
+    void program_from_list();
 
     /// The box on the chosen port (com_port), its messages shown by the window.
     Programmer& box();
