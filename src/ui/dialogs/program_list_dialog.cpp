@@ -101,7 +101,12 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, const Document& base, Mess
     tblPlan_ = new QTableWidget(0, 4, this);
     tblPlan_->setObjectName("tblPlan");
     tblPlan_->setHorizontalHeaderLabels({"Row", "Label", "Settings", "State"});
-    tblPlan_->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = tblPlan_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    tblPlan_->setWordWrap(false);
     tblPlan_->verticalHeader()->hide();
     tblPlan_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     middle->addWidget(tblPlan_, 3);
