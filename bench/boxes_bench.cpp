@@ -38,8 +38,11 @@
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
+#include "loop_watch.h"
 
 namespace {
+
+using vx::bench::LoopWatch;
 
 double cpu_ms() {
     rusage u{};
@@ -68,27 +71,6 @@ int serve(int n, int erase_ms) {
     return 0;
 }
 
-/// The longest gap between two turns of this thread's event loop.
-class LoopWatch : public QObject {
-public:
-    LoopWatch() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    double longest_ms() const { return longest_ / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1, longest_ = 0;
-};
 
 struct Run {
     double wall_ms, cpu_ms, gap_ms;
@@ -135,6 +117,7 @@ Run plan_on(int k, int erase_ms, int rows) {
     options.results_path = served.data.filePath("plan.results.csv");
     vx::PlanRun run(plan, base, served.all, options);
     LoopWatch watch;
+    watch.start();
     QEventLoop loop;
     QObject::connect(&run, &vx::PlanRun::run_finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
@@ -142,36 +125,20 @@ Run plan_on(int k, int erase_ms, int rows) {
     clock.start();
     QTimer::singleShot(0, &loop, [&] { run.start(); });
     loop.exec();
-    return {double(clock.elapsed()), cpu_ms() - cpu_before, watch.longest_ms(), run.done()};
+    return {double(clock.elapsed()), cpu_ms() - cpu_before, watch.stop_ms(), run.done()};
 }
 
 Run write_on(int k, int erase_ms) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--serve", QString::number(k), QString::number(erase_ms)});
-    QStringList devices;
-    while (devices.size() < k && child.waitForReadyRead(5000))
-        while (child.canReadLine()) devices << QString::fromLocal8Bit(child.readLine()).trimmed();
-    if (devices.size() < k) {
-        std::fprintf(stderr, "no pseudo-terminals\n");
-        std::exit(1);
-    }
-    vx::LinkOptions options{false, devices, 0};
-    vx::QtPump pump;
-    QTemporaryDir data;
-    vx::Boxes boxes(options, pump, data.path());
-    std::vector<vx::Programmer*> all;
-    for (const QString& d : devices) all.push_back(&boxes.programmer(d));
+    Served served(k, erase_ms);
     const vx::Document doc = vx::start_document();
     LoopWatch watch;
+    watch.start();
     QElapsedTimer clock;
     const double cpu_before = cpu_ms();
     clock.start();
-    const auto ends = vx::run_on(all, [&](vx::Programmer& p) { return p.write({doc, {}, false, {}}); });
-    Run r{double(clock.elapsed()), cpu_ms() - cpu_before, watch.longest_ms(), 0};
+    const auto ends = vx::run_on(served.all, [&](vx::Programmer& p) { return p.write({doc, {}, false, {}}); });
+    Run r{double(clock.elapsed()), cpu_ms() - cpu_before, watch.stop_ms(), 0};
     for (const auto& o : ends) r.ok += o.ok();
-    child.closeWriteChannel();
-    child.waitForFinished(5000);
     return r;
 }
 

@@ -259,7 +259,7 @@ void ProgramListDialog::add_panel(int b, const QString& port) {
         p.start->setToolTip(QString("Start box %1 (Ctrl+%1) once its pager is in place").arg(b + 1));
     }
     v->addWidget(p.start);
-    panels_layout_->addWidget(p.frame);
+    panels_layout_->addWidget(p.frame, 1);
     connect(p.start, &QPushButton::clicked, this, [this, b] { run_->start_box(b); });
     Programmer& box = boxes_.programmer(port);
     QProgressBar* bar = p.bar;
@@ -284,8 +284,11 @@ void ProgramListDialog::show_box(int b) {
     const bool waiting = box.phase == PlanRun::BoxPhase::WaitingForPager;
     p.start->setEnabled(waiting);
     if (box.row >= 0) {
+        // The row, then each setting it sets on a line of its own.
         const PlanRow& row = run_->plan().rows[size_t(box.row)];
-        p.row->setText(QString("Row %1: %2").arg(row.number).arg(row_summary(row)));
+        QStringList lines{QString("Row %1").arg(row.number) + (row.label.isEmpty() ? QString() : ": " + row.label)};
+        for (const auto& [field, text] : row.cells) lines << QString::fromStdString(field->name) + " " + text;
+        p.row->setText(lines.join('\n'));
     } else {
         p.row->setText("No more rows");
     }

@@ -68,7 +68,7 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     w.form().action("mnuProgramList")->trigger();
 
     EXPECT_EQ(boxes, QStringList({"SIM1", "SIM2"}));
-    EXPECT_EQ(first_row_shown, "Row 1: Nurse: capcode.1.address 1200301");
+    EXPECT_EQ(first_row_shown, "Row 1: Nurse\ncapcode.1.address 1200301");
     EXPECT_EQ(states, QStringList(4, "written and verified"));
     ASSERT_EQ(totals.size(), 1);
     EXPECT_TRUE(totals[0].startsWith("Done 4  \u00B7  failed 0  \u00B7  left 0")) << totals[0].toStdString();
