@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Several programmer boxes at once: the same write on 1, 2 and 4 boxes at the
-// same time, each box simulated behind its own pseudo-terminal and paced at
-// 19200 baud with a fixed erase time. The boxes are served by a child
-// process, so that the CPU time measured is the program's alone.
+// Several programmer boxes at once, each simulated behind its own
+// pseudo-terminal and paced at 19200 baud with a fixed erase time, served
+// by a child process so that the CPU time measured is the program's alone.
 //
-// Goals: k boxes at once take at most 1.1 times one box's write (so k boxes
-// program at least 0.9 x k times the pagers per hour of one); the program's
-// CPU stays under 5% of the wall time per running box; the face's thread
-// (the one that paints a window) turns at least every 20 ms meanwhile.
+// 1. The same write on 1, 2 and 4 boxes at the same time: k boxes take at
+//    most 1.1 times one box's write.
+// 2. A plan of 12 pagers (write and verify each) with --no-wait on 1, 2 and
+//    4 boxes: k boxes program at least 0.9 x k times the pagers per hour of
+//    one.
+// Throughout, the program's CPU stays under 5% of the wall time per running
+// box, and the face's thread (the one that paints a window) turns at least
+// every 20 ms.
 //
-// Run: build/bench/boxes_bench [erase_ms]
+// Run: build/bench/boxes_bench [erase_ms] [plan rows]
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,14 +30,19 @@
 #include <memory>
 #include <vector>
 
+#include "core/files/batch_plan.h"
 #include "core/loading.h"
 #include "link/boxes.h"
+#include "link/plan_run.h"
 #include "link/programmer.h"
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
+#include "loop_watch.h"
 
 namespace {
+
+using vx::bench::LoopWatch;
 
 double cpu_ms() {
     rusage u{};
@@ -62,60 +71,74 @@ int serve(int n, int erase_ms) {
     return 0;
 }
 
-/// The longest gap between two turns of this thread's event loop.
-class LoopWatch : public QObject {
-public:
-    LoopWatch() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    double longest_ms() const { return longest_ / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1, longest_ = 0;
-};
 
 struct Run {
     double wall_ms, cpu_ms, gap_ms;
     int ok;
 };
 
-Run write_on(int k, int erase_ms) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--serve", QString::number(k), QString::number(erase_ms)});
-    QStringList devices;
-    while (devices.size() < k && child.waitForReadyRead(5000))
-        while (child.canReadLine()) devices << QString::fromLocal8Bit(child.readLine()).trimmed();
-    if (devices.size() < k) {
-        std::fprintf(stderr, "no pseudo-terminals\n");
-        std::exit(1);
+/// k paced boxes served by a child process, and their programmers.
+struct Served {
+    Served(int k, int erase_ms) {
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--serve", QString::number(k), QString::number(erase_ms)});
+        QStringList devices;
+        while (devices.size() < k && child.waitForReadyRead(5000))
+            while (child.canReadLine()) devices << QString::fromLocal8Bit(child.readLine()).trimmed();
+        if (devices.size() < k) {
+            std::fprintf(stderr, "no pseudo-terminals\n");
+            std::exit(1);
+        }
+        options.extra_ports = devices;
+        boxes = std::make_unique<vx::Boxes>(options, pump, data.path());
+        for (const QString& d : devices) all.push_back(&boxes->programmer(d));
     }
-    vx::LinkOptions options{false, devices, 0};
+    ~Served() {
+        boxes.reset();
+        child.closeWriteChannel();
+        child.waitForFinished(5000);
+    }
+    QProcess child;
+    vx::LinkOptions options;
     vx::QtPump pump;
     QTemporaryDir data;
-    vx::Boxes boxes(options, pump, data.path());
+    std::unique_ptr<vx::Boxes> boxes;
     std::vector<vx::Programmer*> all;
-    for (const QString& d : devices) all.push_back(&boxes.programmer(d));
-    const vx::Document doc = vx::start_document();
+};
+
+Run plan_on(int k, int erase_ms, int rows) {
+    Served served(k, erase_ms);
+    QByteArray csv = "label,capcode.1.address\n";
+    for (int i = 1; i <= rows; ++i) csv += QString("Pager %1,%2\n").arg(i).arg(1200300 + i).toUtf8();
+    const vx::Document base = vx::start_document();
+    vx::Plan plan = std::get<vx::Plan>(vx::read_plan(csv, base));
+    vx::PlanRun::Options options;
+    options.no_wait = true;
+    options.results_path = served.data.filePath("plan.results.csv");
+    vx::PlanRun run(plan, base, served.all, options);
     LoopWatch watch;
+    watch.start();
+    QEventLoop loop;
+    QObject::connect(&run, &vx::PlanRun::run_finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     const double cpu_before = cpu_ms();
     clock.start();
-    const auto ends = vx::run_on(all, [&](vx::Programmer& p) { return p.write({doc, {}, false}); });
-    Run r{double(clock.elapsed()), cpu_ms() - cpu_before, watch.longest_ms(), 0};
+    QTimer::singleShot(0, &loop, [&] { run.start(); });
+    loop.exec();
+    return {double(clock.elapsed()), cpu_ms() - cpu_before, watch.stop_ms(), run.done()};
+}
+
+Run write_on(int k, int erase_ms) {
+    Served served(k, erase_ms);
+    const vx::Document doc = vx::start_document();
+    LoopWatch watch;
+    watch.start();
+    QElapsedTimer clock;
+    const double cpu_before = cpu_ms();
+    clock.start();
+    const auto ends = vx::run_on(served.all, [&](vx::Programmer& p) { return p.write({doc, {}, false, {}}); });
+    Run r{double(clock.elapsed()), cpu_ms() - cpu_before, watch.stop_ms(), 0};
     for (const auto& o : ends) r.ok += o.ok();
-    child.closeWriteChannel();
-    child.waitForFinished(5000);
     return r;
 }
 
@@ -125,6 +148,7 @@ int main(int argc, char** argv) {
     if (argc > 3 && QString(argv[1]) == "--serve") return serve(std::atoi(argv[2]), std::atoi(argv[3]));
     QCoreApplication app(argc, argv);
     const int erase_ms = argc > 1 ? std::max(0, std::atoi(argv[1])) : 200;
+    const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 12;
     std::printf("write on k boxes at once, 19200 baud, erase %d ms\n", erase_ms);
     std::printf("%5s %10s %8s %12s %14s %10s %6s\n", "boxes", "wall", "ratio", "pagers/hour",
                 "cpu per box", "max gap", "ok");
@@ -140,6 +164,22 @@ int main(int argc, char** argv) {
                     cpu_share, r.gap_ms, r.ok, k);
         met = met && ratio <= 1.1 && cpu_share < 5.0 && r.gap_ms <= 20.0 && r.ok == k;
     }
-    std::printf("goals (ratio <= 1.1, cpu < 5%% per box, gap <= 20 ms): %s\n", met ? "met" : "NOT met");
+    std::printf("\na plan of %d pagers (write and verify each), --no-wait\n", rows);
+    std::printf("%5s %10s %12s %10s %14s %10s %6s\n", "boxes", "wall", "pagers/hour", "x one box",
+                "cpu per box", "max gap", "done");
+    double one_rate = 0;
+    for (int k : {1, 2, 4}) {
+        const Run r = plan_on(k, erase_ms, rows);
+        const double rate = 3600000.0 * r.ok / r.wall_ms;
+        if (k == 1) one_rate = rate;
+        const double share = rate / one_rate;
+        const double cpu_share = 100.0 * r.cpu_ms / r.wall_ms / k;
+        std::printf("%5d %8.0fms %12.0f %10.2f %13.1f%% %8.1fms %3d/%d\n", k, r.wall_ms, rate, share,
+                    cpu_share, r.gap_ms, r.ok, rows);
+        met = met && share >= 0.9 * k && cpu_share < 5.0 && r.gap_ms <= 20.0 && r.ok == rows;
+    }
+    std::printf("goals (writes: ratio <= 1.1; plan: k boxes >= 0.9 x k pagers per hour; cpu < 5%% per "
+                "box; gap <= 20 ms): %s\n",
+                met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

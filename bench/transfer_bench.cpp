@@ -29,6 +29,7 @@
 #include <cstdlib>
 
 #include "line_time.h"
+#include "loop_watch.h"
 #include "link/frame.h"
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
@@ -39,6 +40,7 @@
 namespace {
 
 using vx::bench::LineTime;
+using vx::bench::LoopWatch;
 using vx::bench::replay;
 
 /// Messages are printed, never waited for; questions are answered Yes.
@@ -65,35 +67,6 @@ double cpu_ms(int who) {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-/// Times the gaps between turns of the event loop with a fast timer.
-class LoopWatch : public QObject {
-  public:
-    LoopWatch() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        longest_ = 0;
-        last_ = -1;
-        clock_.start();
-        timer_.start();
-    }
-    double stop_ms() {
-        timer_.stop();
-        return longest_ / 1e6;
-    }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1;
-    qint64 longest_ = 0;
-};
 
 }  // namespace
 

@@ -3,8 +3,9 @@
 // window with the simulated programmer, paced as a real box on the line, and
 // saves a PNG of each of its five pages, of the connection dialog, of the
 // transfer dialog while it reads the simulated pager and while it writes the
-// second bank, of the Changes window after an edit and after a write, and of
-// the status bar. With --scaled it saves only the window showing the page
+// second bank, of the Changes window after an edit and after a write, of
+// the status bar, and of Program From List working through a plan on three
+// simulated boxes. With --scaled it saves only the window showing the page
 // "Prompts Edit", named for the scale factor the display runs at
 // (QT_SCALE_FACTOR). scripts/screenshots runs it under a virtual display.
 //
@@ -16,10 +17,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QImageWriter>
 #include <QTableWidget>
 #include <QMessageBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -58,9 +64,11 @@ std::shared_ptr<void> start_program(const std::function<void(QWidget*)>& shown) 
     };
     auto p = std::make_shared<Program>();
     p->state.link_options.simulator = true;
+    p->state.link_options.simulators = 3;
     p->start =
         std::make_unique<vx::StartUp>(p->state, vx::Services{p->messages, p->dialogs, p->pump});
-    p->start->form().programmer().simulator().set_paced(true);
+    for (const QString& box : p->state.link_options.simulated_ports())
+        p->start->form().programmer().simulator(box).set_paced(true);
     vx::Form1* form = &p->start->form();
     QObject::connect(p->start.get(), &vx::StartUp::shown, form, [form, shown] { shown(form); });
     return p;
@@ -200,6 +208,8 @@ void plan_scaled(Tour& tour, QWidget* window) {
     });
 }
 
+void plan_program_list(Tour& tour, QWidget* window);
+
 void plan(Tour& tour, QWidget* window) {
     for (const Page& page : pages) {
         tour.add(page.button, [window, page] {
@@ -280,6 +290,73 @@ void plan(Tour& tour, QWidget* window) {
         auto* adapted = changes ? changes->findChild<QTableWidget*>("tblAdapted") : nullptr;
         return adapted && adapted->isVisible() && tour.save(changes, "window-changes-after-write");
     });
+    plan_program_list(tour, window);
+}
+
+/// Program From List on the three simulated boxes: the plan opened, the
+/// boxes started, saved once pagers are done and others on their way.
+void plan_program_list(Tour& tour, QWidget* window) {
+    static QTemporaryDir dir;
+    const QString plan = dir.filePath("ward4.csv");
+    QFile f(plan);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("label,capcode.1.address,capcode.2.address\n"
+                "Ward 4 nurse,1200301,1200900\nWard 4 doctor,1200302,1200900\n"
+                "Ward 4 night,1200303,1200900\nWard 5 nurse,1200304,1200901\n"
+                "Ward 5 doctor,1200305,1200901\nFront desk,1200306,\n");
+    f.close();
+    tour.add("Program From List", [window] { return trigger_later(window, "mnuProgramList"); });
+    tour.add("the plan", [] {
+        QWidget* dialog = shown_window("frmProgramList");
+        if (!dialog) return false;
+        click_later(dialog->findChild<QAbstractButton*>("cmdOpenPlan"));
+        return true;
+    });
+    tour.add("the plan's file", [plan] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible()) {
+                // Typed into its name box, then Open, as a user does.
+                auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                if (!name) return false;
+                name->setText(plan);
+                static_cast<QDialog*>(files)->accept();
+                return true;
+            }
+        return false;
+    });
+    tour.add("Begin", [] {
+        QWidget* dialog = shown_window("frmProgramList");
+        if (!dialog || dialog->findChild<QTableWidget*>("tblPlan")->rowCount() == 0) return false;
+        dialog->findChild<QAbstractButton*>("chkAllowRepeats")->click();
+        // The three boxes SIM1 ... SIM3; SIM stays for the window's own work.
+        auto* boxes = dialog->findChild<QListWidget*>("lstBoxes");
+        for (int i = 0; i < boxes->count(); ++i)
+            if (boxes->item(i)->text() == "SIM") boxes->item(i)->setCheckState(Qt::Unchecked);
+        dialog->findChild<QAbstractButton*>("cmdBegin")->click();
+        return true;
+    });
+    // Each box's Start as soon as it waits for its pager; saved when the
+    // first pagers are done and the next ones half-way.
+    tour.add("the boxes at work", [&tour] {
+        QWidget* dialog = shown_window("frmProgramList");
+        if (!dialog) return false;
+        answer_message_box();
+        for (int b = 0; b < 3; ++b)
+            if (auto* start = dialog->findChild<QAbstractButton*>(QString("cmdStartBox(%1)").arg(b));
+                start && start->isEnabled())
+                start->click();
+        auto* bar = dialog->findChild<QProgressBar*>("pbBox(0)");
+        const bool done = text_of(dialog, "lblTotals").startsWith("Done 3");
+        if (!done || !bar || bar->value() * 3 < bar->maximum()) return false;
+        return tour.save(dialog, "dialog-program-list");
+    });
+    tour.add("the list closed", [] {
+        QWidget* dialog = shown_window("frmProgramList");
+        if (!dialog) return true;
+        if (auto* close = dialog->findChild<QAbstractButton*>("cmdCloseList"); close->isEnabled())
+            close->click();
+        return false;
+    });
 }
 
 }  // namespace
@@ -305,7 +382,7 @@ int main(int argc, char** argv) {
     });
     // A step that never ends (a dialog that does not open, a read that
     // fails) ends the run instead of hanging it.
-    QTimer::singleShot(60000, [&tour] {
+    QTimer::singleShot(180000, [&tour] {
         std::fprintf(stderr, "gave up waiting for %s\n", tour.current());
         std::fflush(stdout);
         std::_Exit(1);

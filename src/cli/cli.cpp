@@ -17,6 +17,7 @@ enum Opt : unsigned {
     simulator = 128, backup_pager = 256, simulators = 512,
     /// --port may be given more than once: the boxes work at once.
     several_ports = 1024,
+    no_wait = 2048, results = 4096, allow_repeats = 8192,
 };
 
 struct Command {
@@ -62,6 +63,20 @@ const Command commands[] = {
      "firmware, and says which. On a difference, lists every differing setting by name with "
      "the file's and the pager's value. With several --port options, every box at once.",
      link_opts | several_ports, 1, 1, verify},
+    {"batch", "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE]",
+     "Program pagers from a list, on one or several boxes at once.",
+     "PLAN.csv has one row per pager: an optional label column and settings by name "
+     "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
+     "them; an empty cell keeps BASE.tbl's value. The whole plan is checked first: an unknown "
+     "column, a value a setting cannot hold and a value repeated in a column refuse it "
+     "(--allow-repeats accepts repeats). Each box takes the next row not done, says which, and "
+     "waits for its number key (Enter after it when the input is no terminal; q stops); "
+     "--no-wait starts each row at once. Every pager is written as the window writes it and "
+     "verified; a failed row goes to the next pager, and the box's pager is to be set aside. "
+     "Every attempt goes into PLAN.results.csv (or --results FILE), saved after each; run "
+     "again, the batch goes on where it stopped. Exit status 0 when every row is done, 5 when "
+     "rows are left.",
+     link_opts | yes | backup_pager | several_ports | no_wait | results | allow_repeats, 2, 2, batch},
     {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "",
      json, 1, 1, show},
     {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
@@ -116,6 +131,9 @@ QString command_help(const Command& c) {
         {increase, "--increase L    the capcodes raised after each write: 1, 2, 1,2 or none"},
         {quiet, "--quiet         no progress bar"},
         {backup_pager, "--backup-pager  keep what the pager held before the write as a backup"},
+        {no_wait, "--no-wait       start each row as soon as its box is free"},
+        {results, "--results F     the results file (default: PLAN.results.csv beside the plan)"},
+        {allow_repeats, "--allow-repeats accept a value repeated in a column"},
     };
     t += "\nOptions:\n";
     for (const Line& l : lines)
@@ -173,12 +191,16 @@ int run(const QStringList& args, Context& context) {
     const QCommandLineOption simulator_opt("simulator", "");
     const QCommandLineOption backup_pager_opt("backup-pager", "");
     const QCommandLineOption simulators_opt("simulators", "", "N");
+    const QCommandLineOption no_wait_opt("no-wait", "");
+    const QCommandLineOption results_opt("results", "", "FILE");
+    const QCommandLineOption allow_repeats_opt("allow-repeats", "");
     parser.addOption(help);
     const std::pair<unsigned, const QCommandLineOption*> offered[] = {
         {port, &port_opt},     {output, &output_opt}, {json, &json_opt},
         {quiet, &quiet_opt},   {yes, &yes_opt},       {repeat, &repeat_opt},
         {increase, &increase_opt}, {simulator, &simulator_opt}, {backup_pager, &backup_pager_opt},
-        {simulators, &simulators_opt}};
+        {simulators, &simulators_opt}, {no_wait, &no_wait_opt}, {results, &results_opt},
+        {allow_repeats, &allow_repeats_opt}};
     for (const auto& [flag, option] : offered)
         if (c->options & flag) parser.addOption(*option);
     // Every command takes --yes, as scripts pass it blindly; only those that
@@ -188,7 +210,7 @@ int run(const QStringList& args, Context& context) {
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
     const QString forgotten =
-        option_taken_as_value(argv, {port_opt, output_opt, increase_opt, simulators_opt});
+        option_taken_as_value(argv, {port_opt, output_opt, increase_opt, simulators_opt, results_opt});
     if (!forgotten.isEmpty()) return usage(t, forgotten, c->name);
     if (parser.isSet(help)) {
         t.out(command_help(*c));
@@ -220,6 +242,9 @@ int run(const QStringList& args, Context& context) {
             return usage(t, "--simulators takes a number of boxes, 1 to 64", c->name);
     }
     in.backup_pager = is_set(backup_pager, backup_pager_opt);
+    in.no_wait = is_set(no_wait, no_wait_opt);
+    in.allow_repeats = is_set(allow_repeats, allow_repeats_opt);
+    in.results = value(results, results_opt);
     if (is_set(increase, increase_opt)) {
         if (!in.repeat) return usage(t, "--increase goes with --repeat", c->name);
         const auto inc = parse_increase(value(increase, increase_opt));

@@ -22,6 +22,9 @@ struct Invocation {
     bool json = false, quiet = false, yes = false, repeat = false;
     /// --backup-pager: keep what the pager held before each write.
     bool backup_pager = false;
+    /// batch: --no-wait, --allow-repeats, --results.
+    bool no_wait = false, allow_repeats = false;
+    QString results;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
@@ -32,6 +35,7 @@ int info(Invocation& in);
 int read(Invocation& in);
 int write(Invocation& in);
 int verify(Invocation& in);
+int batch(Invocation& in);
 int show(Invocation& in);
 int diff(Invocation& in);
 int export_settings(Invocation& in);

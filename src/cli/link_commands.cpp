@@ -103,7 +103,7 @@ int write(Invocation& in) {
     if (!doc) return file_failed;
     LinkSession s(in);
     if (!s.usable()) return usage_error;
-    auto write_to = [&](Programmer& p) { return p.write({*doc, in.args[0], in.backup_pager}); };
+    auto write_to = [&](Programmer& p) { return p.write({*doc, in.args[0], in.backup_pager, {}}); };
     if (!in.repeat) return s.exit_code(s.run(write_to));
 
     RepeatedWrite batch(in.increase);
@@ -141,7 +141,7 @@ int verify(Invocation& in) {
     // file opened as a write opens it; a file whose frequency Open refuses
     // is never written, so only the first counts for it.
     const Loaded opened = open_table_image(*file, start_document());
-    VerifyRequest request{*file, in.args[0], std::nullopt};
+    VerifyRequest request{*file, in.args[0], std::nullopt, {}};
     if (!opened.frequency_refused) request.written_from = opened.doc;
     const std::vector<Outcome> ends = s.run([&](Programmer& p) { return p.verify(request); });
     bool differ = false;

@@ -61,6 +61,9 @@ public:
     int exit_code(const Outcome& outcome) const;
     /// The first failure's exit status, or success.
     int exit_code(const std::vector<Outcome>& outcomes) const;
+    /// Whether SIGINT or SIGTERM came, and the exit status it asks for.
+    bool interrupted() const { return interrupt_.exit_status() != 0; }
+    int interrupt_status() const { return interrupt_.exit_status(); }
 
 private:
     void told(const Outcome& o);

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
 
 namespace vx::cli {
 
@@ -42,6 +45,44 @@ QByteArray StdTerminal::read_all_input() {
 }
 
 bool StdTerminal::input_is_terminal() const { return isatty(STDIN_FILENO) != 0; }
+
+/// Standard input watched for keys: at a terminal in its non-canonical mode,
+/// so that a key counts without Enter; the terminal's own mode comes back.
+struct StdTerminal::Keys {
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::optional<termios> saved;
+    ~Keys() {
+        if (saved) tcsetattr(STDIN_FILENO, TCSANOW, &*saved);
+    }
+};
+
+void StdTerminal::read_keys(std::function<void(QChar)> key, std::function<void()> end) {
+    keys_ = std::make_unique<Keys>();
+    termios t{};
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &t) == 0) {
+        keys_->saved = t;
+        t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    }
+    keys_->notifier = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(keys_->notifier.get(), &QSocketNotifier::activated, [this, key, end] {
+        char buf[64];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            keys_->notifier->setEnabled(false);
+            end();
+            return;
+        }
+        for (ssize_t i = 0; i < n; ++i) key(QChar(buf[i]));
+    });
+}
+
+void StdTerminal::stop_keys() { keys_.reset(); }
+
+StdTerminal::StdTerminal() = default;
+StdTerminal::~StdTerminal() = default;
 bool StdTerminal::error_is_terminal() const { return isatty(STDERR_FILENO) != 0; }
 
 // --- Messages ---------------------------------------------------------------------

@@ -5,6 +5,8 @@
 // standard input. Tests put a recording terminal in its place.
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/messages.h"
@@ -26,11 +28,19 @@ public:
     /// Standard input and standard error are a person at a terminal.
     virtual bool input_is_terminal() const = 0;
     virtual bool error_is_terminal() const = 0;
+
+    /// Keys as they are pressed (at a terminal one by one, without Enter;
+    /// otherwise as the input's characters come), handed over while this
+    /// thread's events run; end is called when the input ends. Until
+    /// stop_keys().
+    virtual void read_keys(std::function<void(QChar)> key, std::function<void()> end) = 0;
+    virtual void stop_keys() = 0;
 };
 
 /// The process's own standard streams.
 class StdTerminal : public Terminal {
 public:
+    StdTerminal();
     void out(const QString& text) override;
     void out_bytes(const QByteArray& bytes) override;
     void err(const QString& text) override;
@@ -38,6 +48,13 @@ public:
     QByteArray read_all_input() override;
     bool input_is_terminal() const override;
     bool error_is_terminal() const override;
+    void read_keys(std::function<void(QChar)> key, std::function<void()> end) override;
+    void stop_keys() override;
+    ~StdTerminal() override;
+
+private:
+    struct Keys;
+    std::unique_ptr<Keys> keys_;
 };
 
 /// The window's messages as lines on standard error. A question is asked

@@ -61,6 +61,8 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
     row.table_file = table_file.isEmpty() ? table_file : QFileInfo(table_file).absoluteFilePath();
     row.backup_file = backup_paths_.join("; ");
     row.duration_ms = clock_.elapsed();
+    row.label = label_;
+    row.plan_row = plan_row_;
     if (auto error = folder_->append(row)) problems_ << *error;
 }
 

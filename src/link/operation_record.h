@@ -33,6 +33,11 @@ public:
 
     /// The messages to show the user through, so that the log has them.
     Messages& messages() { return heard_; }
+    /// The pager of a plan the operation is about, for its log row.
+    void set_plan(const QString& label, int row) {
+        label_ = label;
+        plan_row_ = row;
+    }
     /// Keeps a backup of a table image (PC characters) for this operation,
     /// named after it or after what it holds ("before-write").
     void backup(const ConfigImage& image, const QString& kind = {});
@@ -56,6 +61,8 @@ private:
     HeardMessages heard_;
     QStringList backup_paths_;
     QStringList problems_;
+    QString label_;
+    int plan_row_ = 0;
     QElapsedTimer clock_;
 };
 

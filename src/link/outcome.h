@@ -33,6 +33,12 @@ struct ReadRequest {
     QString table_file;
 };
 
+/// Which pager of a plan an operation is about, for the log.
+struct PlanTag {
+    QString label;
+    int row = 0;
+};
+
 /// A write of a document as the user typed it (prompt texts in PC
 /// characters). table_file is the file it came from, for the log.
 struct WriteRequest {
@@ -40,6 +46,7 @@ struct WriteRequest {
     QString table_file;
     /// Bank 0 is read before the first erase and kept as a backup.
     bool backup_pager = false;
+    PlanTag plan;
 };
 
 /// A verify: bank 0 against the expected image (PC characters).
@@ -50,6 +57,7 @@ struct VerifyRequest {
     /// adapts it to the pager's firmware: the verify then also accepts the
     /// image that write sent (and reads the firmware text to know it).
     std::optional<Document> written_from;
+    PlanTag plan;
 };
 
 struct Outcome {

@@ -160,18 +160,19 @@ bool Programmer::start(OperationKind kind, std::function<void(Outcome&)> run) {
     return true;
 }
 
-namespace {
-
-/// What every operation has: the face's messages heard for the log, the
-/// record of the safety net, the link and the progress.
-struct Exchange {
-    Exchange(Programmer& p, OperationKind kind, const QString& port, DataFolder* folder,
-             Messages& face, SerialLink& serial, LinkState& state, Pump& pump,
-             std::function<bool()> stop_asked)
-        : record(folder, operation_name(kind), port, face),
-          link(serial, state, pump, record.messages()),
+/// What every operation has: the face's messages, heard for the log; the
+/// record of the safety net; the link with the box's stop requests; and
+/// the progress.
+class Programmer::Exchange {
+public:
+    Exchange(Programmer& p, OperationKind kind)
+        : folder_(p.data_path_.isEmpty() ? nullptr : std::make_unique<DataFolder>(p.data_path_)),
+          face_(&p, p.face_, p.face_gone_),
+          record(folder_.get(), operation_name(kind), p.port_name_, face_),
+          link(*p.port_, p.state_, p.pump_, record.messages()),
           progress(p) {
-        link.set_stop_request(std::move(stop_asked));
+        link.set_stop_request(
+            [&p] { return p.stop_.load() || (p.outside_stop_ && p.outside_stop_->load()); });
     }
     /// Writes the log row and puts the safety net's findings in the outcome.
     void finish(Outcome& o, const TransferEnd* end, const ConfigImage* image,
@@ -181,23 +182,20 @@ struct Exchange {
         o.backups = record.backup_paths();
         o.problems = record.problems();
     }
+
+private:
+    std::unique_ptr<DataFolder> folder_;
+    FaceRelay face_;
+
+public:
     OperationRecord record;
     ProgrammerLink link;
     ProgressRelay progress;
 };
 
-}  // namespace
-
-#define VX_EXCHANGE(kind)                                                                   \
-    std::unique_ptr<DataFolder> folder =                                                    \
-        data_path_.isEmpty() ? nullptr : std::make_unique<DataFolder>(data_path_);          \
-    FaceRelay face(this, face_, face_gone_);                                                \
-    Exchange x(*this, kind, port_name_, folder.get(), face, *port_, state_, pump_,          \
-               [this] { return stop_.load() || (outside_stop_ && outside_stop_->load()); })
-
 bool Programmer::read(ReadRequest request) {
     return start(OperationKind::Read, [this, request](Outcome& o) {
-        VX_EXCHANGE(OperationKind::Read);
+        Exchange x(*this, OperationKind::Read);
         const ReadResult r = read_pager(x.link, x.progress, request.shown.image);
         copy_end(o, r);
         if (!r.ok()) return x.finish(o, &r, nullptr);
@@ -213,7 +211,8 @@ bool Programmer::read(ReadRequest request) {
 
 bool Programmer::write(WriteRequest request) {
     return start(OperationKind::Write, [this, request](Outcome& o) {
-        VX_EXCHANGE(OperationKind::Write);
+        Exchange x(*this, OperationKind::Write);
+        x.record.set_plan(request.plan.label, request.plan.row);
         // The pager shows its own national characters: they go out so, and
         // the typed ones come back exactly (converting back would turn an
         // ASCII character that shares its code with a national letter into
@@ -243,7 +242,8 @@ bool Programmer::write(WriteRequest request) {
 
 bool Programmer::verify(VerifyRequest request) {
     return start(OperationKind::Verify, [this, request](Outcome& o) {
-        VX_EXCHANGE(OperationKind::Verify);
+        Exchange x(*this, OperationKind::Verify);
+        x.record.set_plan(request.plan.label, request.plan.row);
         VerifyAlternative alternative;
         const auto adapted_for = [&](FirmwareVersion v) {
             return prepare_for_pager(*request.written_from, v).doc.image;
@@ -277,7 +277,7 @@ bool Programmer::verify(VerifyRequest request) {
 
 bool Programmer::query_firmware() {
     return start(OperationKind::Firmware, [this](Outcome& o) {
-        VX_EXCHANGE(OperationKind::Firmware);
+        Exchange x(*this, OperationKind::Firmware);
         const FirmwareResult r = vx::query_firmware(x.link);
         copy_end(o, r);
         o.answered = r.status != TransferStatus::BoardNotFound;
@@ -287,7 +287,7 @@ bool Programmer::query_firmware() {
 
 bool Programmer::test_link(QString on_answer, QString on_silence) {
     return start(OperationKind::LinkTest, [this, on_answer, on_silence](Outcome& o) {
-        VX_EXCHANGE(OperationKind::LinkTest);
+        Exchange x(*this, OperationKind::LinkTest);
         o.answered = x.link.link_programmer();
         // Closed again: an open port would be refused by the next
         // operation's first open, and held while nothing runs.
@@ -303,7 +303,7 @@ bool Programmer::test_link(QString on_answer, QString on_silence) {
 
 bool Programmer::connect_box() {
     return start(OperationKind::Connect, [this](Outcome& o) {
-        VX_EXCHANGE(OperationKind::Connect);
+        Exchange x(*this, OperationKind::Connect);
         // A port that does not open makes every attempt fail; the face can
         // tell why at once instead of only after the last attempt.
         const bool opened = x.link.open_port();
@@ -334,8 +334,6 @@ bool Programmer::connect_box() {
         x.finish(o, nullptr, nullptr);
     });
 }
-
-#undef VX_EXCHANGE
 
 std::vector<Outcome> run_on(const std::vector<Programmer*>& boxes,
                             const std::function<bool(Programmer&)>& start,

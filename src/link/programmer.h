@@ -101,6 +101,7 @@ signals:
 
 private:
     class Worker;
+    class Exchange;
     bool start(OperationKind kind, std::function<void(Outcome&)> run);
 
     QString port_name_;

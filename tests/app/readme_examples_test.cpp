@@ -3,7 +3,7 @@
 // "$ " line of the section is run with bash, in order, in one empty folder,
 // with the built vx420 first on the PATH, and its standard output and error
 // together are compared with the lines the README shows under it ("..."
-// stands for any number of lines).
+// stands for any number of lines, or ends a line that is only begun).
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,8 +53,11 @@ bool matches(const QStringList& shown, int i, const QStringList& printed, int j)
             if (matches(shown, i + 1, printed, k)) return true;
         return false;
     }
-    return j < printed.size() && without_trailing_blanks(shown[i]) == without_trailing_blanks(printed[j]) &&
-           matches(shown, i + 1, printed, j + 1);
+    // A line ending in "..." stands for any line that begins as it does.
+    const QString want = without_trailing_blanks(shown[i]);
+    const bool same = want.endsWith("...") ? printed.value(j).startsWith(want.chopped(3))
+                                           : want == without_trailing_blanks(printed.value(j));
+    return j < printed.size() && same && matches(shown, i + 1, printed, j + 1);
 }
 
 TEST(ReadmeExamples, EachCommandPrintsWhatTheReadmeShows) {

@@ -4,6 +4,7 @@
 // virtual clock, and the simulated programmer on port SIM.
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 
 #include "cli/cli.h"
@@ -32,6 +33,17 @@ public:
         return all;
     }
     bool input_is_terminal() const override { return false; }
+    void read_keys(std::function<void(QChar)> key, std::function<void()> end) override {
+        // The queued input, a character at a time, once events run; then its end.
+        QString all;
+        for (const QString& line : input) all += line;
+        input.clear();
+        QTimer::singleShot(0, [all, key, end] {
+            for (QChar c : all) key(c);
+            end();
+        });
+    }
+    void stop_keys() override {}
     bool error_is_terminal() const override { return false; }
 
     QString output, errors;

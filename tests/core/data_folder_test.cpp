@@ -108,6 +108,27 @@ TEST(ProgrammingLog, RowsAreQuotedAndTheHeaderComesFirst) {
               "2026-12-13T07:05:28-05:30");
 }
 
+// A log begun before a column was added stays readable as it was: kept
+// under a name of its own, and a new log begins with today's columns.
+TEST(ProgrammingLog, AnOlderLogIsKeptWholeWhenTheColumnsChange) {
+    QTemporaryDir dir;
+    DataFolder folder(dir.path());
+    const QByteArray older =
+        "date_time,operation,port,result\r\n2025-01-02T03:04:05,read,COM 3,Read Sucess!\r\n";
+    test::put_file(folder.log_path(), older);
+    LogRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = "write";
+    row.label = "Ward 4";
+    row.plan_row = 7;
+    ASSERT_FALSE(folder.append(row));
+    EXPECT_EQ(file_content(dir.filePath("programming-log.1.csv")), older);
+    const auto rows = parse_csv(QString::fromUtf8(file_content(folder.log_path())));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], log_columns());
+    EXPECT_EQ(rows[1].mid(11), QStringList({"Ward 4", "7"}));
+}
+
 TEST(ProgrammingLog, TwoProgramsAppendingAtOnceLeaveWholeRows) {
     QTemporaryDir dir;
     QProcess a, b;

@@ -54,7 +54,7 @@ TEST(Programmers, TwoBoxesAtOnceOverTheSerialLayerOneFailingMidWrite) {
     QElapsedTimer clock;
     clock.start();
     const std::vector<Outcome> writes =
-        run_on(both, [&](Programmer& p) { return p.write({doc, "batch.tbl", false}); });
+        run_on(both, [&](Programmer& p) { return p.write({doc, "batch.tbl", false, {}}); });
     const qint64 took = clock.elapsed();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].port, good);
@@ -68,7 +68,7 @@ TEST(Programmers, TwoBoxesAtOnceOverTheSerialLayerOneFailingMidWrite) {
     EXPECT_LT(took, 9000);
 
     const Outcome check = run_on(*both[0], [&](Programmer& p) {
-        return p.verify({writes[0].document->image, "batch.tbl", std::nullopt});
+        return p.verify({writes[0].document->image, "batch.tbl", std::nullopt, {}});
     });
     EXPECT_EQ(check.status, TransferStatus::Success);
     good_server.stop();
@@ -108,7 +108,7 @@ TEST(Programmers, AStoppedWriteLeavesAUsableBankAndSaysInterrupted) {
     pump.on_events = [&] {
         if (++events == 9500) p.stop();  // in the second bank's frames
     };
-    const Outcome o = run_on(p, [](Programmer& box) { return box.write({start_document(), {}, false}); });
+    const Outcome o = run_on(p, [](Programmer& box) { return box.write({start_document(), {}, false, {}}); });
     pump.on_events = nullptr;
     EXPECT_EQ(o.status, TransferStatus::Interrupted);
     EXPECT_TRUE(o.message.isEmpty());
@@ -127,7 +127,7 @@ TEST(Programmers, ABoxWhoseOwnerGoesAwayStopsAndKeepsItsRow) {
     Programmer& p = boxes->programmer(simulator_port_name);
     RecordingMessages messages;
     p.set_face(&messages);
-    ASSERT_TRUE(p.write({start_document(), {}, false}));
+    ASSERT_TRUE(p.write({start_document(), {}, false, {}}));
     QThread::msleep(2500);  // past the link test, into the first bank
     QElapsedTimer clock;
     clock.start();

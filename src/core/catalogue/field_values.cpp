@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -368,6 +369,62 @@ std::optional<std::string> import_value(const Field& f, const QJsonValue& value,
     if (error) return error;
     image = changed;
     return std::nullopt;
+}
+
+std::optional<std::string> store_shown_value(const Field& f, const QString& shown, ConfigImage& image) {
+    const QString text = shown.trimmed();
+    QJsonValue value = text;
+    switch (f.coding) {
+        case Coding::List: {
+            bool number = false;
+            const uint v = text.toUInt(&number);
+            const bool named = std::any_of(f.choices.begin(), f.choices.end(),
+                                           [&](const Choice& c) { return trimmed(c.text) == text.toStdString(); });
+            if (number && !named) value = double(v);
+            break;
+        }
+        case Coding::Number: {
+            // "15", "15 kHz", or an amount with its stored number: "3.5 s (5)".
+            static const QRegularExpression stored(R"(\((\d+)\)$)"), leading(R"(^(\d+)(\s+\S.*)?$)");
+            const auto s = stored.match(text);
+            const auto l = leading.match(text);
+            if (s.hasMatch()) value = s.captured(1).toDouble();
+            else if (l.hasMatch() && f.step == 0) value = l.captured(1).toDouble();
+            else return "a number is expected, as show prints it";
+            break;
+        }
+        case Coding::Password:
+            if (text.contains(' ')) value = QJsonObject{{"raw", text}};
+            break;
+        case Coding::MenuItems: {
+            // The items the pager offers, in order; the other slots empty.
+            QJsonArray codes;
+            if (text != "(none)") {
+                for (const QString& part : text.split(',')) {
+                    const QString name = part.trimmed();
+                    int code = -1;
+                    for (int c = first_menu_code; c < first_menu_code + menu_items; ++c)
+                        if (name == menu_name(c)) code = c;
+                    bool number = false;
+                    if (code < 0) code = name.toInt(&number);
+                    if (code < 0 || (!number && !menu_name(code))) return "no menu item \"" + name.toStdString() + "\"";
+                    codes.append(code);
+                }
+            }
+            if (codes.size() > f.size) return "at most " + std::to_string(f.size) + " menu items";
+            while (codes.size() < f.size) codes.append(int(empty_menu_slot));
+            value = codes;
+            break;
+        }
+        case Coding::PromptText:
+            if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) value = text.mid(1, text.size() - 2);
+            break;
+        case Coding::Bytes:
+            if (text == "(none)") value = QString();
+            break;
+        default: break;
+    }
+    return import_value(f, value, image);
 }
 
 std::string value_help(const Field& f) {

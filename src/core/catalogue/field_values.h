@@ -26,6 +26,12 @@ QJsonValue export_value(const Field& f, const ConfigImage& image);
 std::optional<std::string> import_value(const Field& f, const QJsonValue& value,
                                         ConfigImage& image);
 
+/// Stores a value written as show prints it ("454.0125 MHz", "1234567",
+/// "Music 4", "\"MESSAGE AREA\"", "Zoom In/Out, Set Scroll") into the
+/// field; on a value the field cannot hold, the image is left as it was and
+/// the reason is returned.
+std::optional<std::string> store_shown_value(const Field& f, const QString& text, ConfigImage& image);
+
 /// What the values mean, for the catalogue's list: the list entries, or the
 /// range and unit of a number ("0..255 x 0.25 KB"), or the form of a text.
 std::string value_help(const Field& f);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/catalogue/field_catalogue.h"
+#include "core/files/csv.h"
 #include "core/catalogue/field_values.h"
 #include "core/codings/capcode.h"
 
@@ -25,9 +26,6 @@ constexpr int keep_days = 365;
 constexpr int keep_newest = 1000;
 const char* const stamp_format = "yyyy-MM-dd_HHmmss";
 
-bool needs_quotes(const QString& f) {
-    return f.contains(',') || f.contains('"') || f.contains('\n') || f.contains('\r');
-}
 
 /// When a backup was taken, from its name (what pruning goes by).
 QDateTime taken_at(const QFileInfo& file) {
@@ -38,18 +36,13 @@ QDateTime taken_at(const QFileInfo& file) {
 }  // namespace
 
 const QStringList& log_columns() {
-    static const QStringList columns = {"date_time", "operation", "port",   "result",
-                                        "firmware",  "type",      "capcodes", "frequency",
-                                        "table_file", "backup_file", "duration_ms"};
+    static const QStringList columns = {"date_time",  "operation",   "port",        "result",
+                                        "firmware",   "type",        "capcodes",    "frequency",
+                                        "table_file", "backup_file", "duration_ms", "label",
+                                        "plan_row"};
     return columns;
 }
 
-QByteArray csv_row(const QStringList& fields) {
-    QStringList out;
-    for (const QString& f : fields)
-        out << (needs_quotes(f) ? "\"" + QString(f).replace("\"", "\"\"") + "\"" : f);
-    return out.join(',').toUtf8() + "\r\n";
-}
 
 QString log_time(const QDateTime& when) {
     // ISO 8601 with the offset from UTC, so that rows written in another
@@ -62,7 +55,8 @@ QString log_time(const QDateTime& when) {
 
 QStringList log_fields(const LogRow& r) {
     return {log_time(r.when), r.operation, r.port, r.result, r.firmware, r.type_text,
-            r.capcodes, r.frequency, r.table_file, r.backup_file, QString::number(r.duration_ms)};
+            r.capcodes, r.frequency, r.table_file, r.backup_file, QString::number(r.duration_ms),
+            r.label, r.plan_row ? QString::number(r.plan_row) : QString()};
 }
 
 QString enabled_capcodes(const ConfigImage& image) {
@@ -120,11 +114,25 @@ int DataFolder::prune_backups(const QDateTime& now) {
     return removed;
 }
 
+void DataFolder::keep_older_log() const {
+    QFile f(log_path());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QByteArray header = f.readLine();
+    f.close();
+    if (header.isEmpty() || header == csv_row(log_columns())) return;
+    // Rows of other columns stay readable in a file of their own.
+    for (int n = 1; n < 1000; ++n) {
+        const QString older = path_ + QString("/programming-log.%1.csv").arg(n);
+        if (!QFile::exists(older) && QFile::rename(log_path(), older)) return;
+    }
+}
+
 std::optional<QString> DataFolder::append(const LogRow& row) {
     if (!QDir().mkpath(path_)) return QString("The folder [" + path_ + "] could not be made");
     QLockFile lock(log_path() + ".lock");
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(10000)) return QString("The programming log is locked by another program");
+    keep_older_log();
     QFile f(log_path());
     if (!f.open(QIODevice::Append))
         return "The programming log [" + log_path() + "] could not be written: " + f.errorString();

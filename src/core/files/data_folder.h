@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/files/csv.h"
 #include "core/image/config_image.h"
 
 namespace vx {
@@ -33,14 +34,14 @@ struct LogRow {
     QString table_file;
     QString backup_file;
     qint64 duration_ms = 0;
+    /// A pager of a plan: its label and its row in the plan (0: none).
+    QString label;
+    int plan_row = 0;
 };
 
 /// The log's columns, its header row.
 const QStringList& log_columns();
 
-/// A row as RFC 4180 CSV (fields quoted where they hold a comma, a quote or
-/// a line break), ending in CR LF.
-QByteArray csv_row(const QStringList& fields);
 /// A time as the log writes it: "2026-12-13T07:05:28+00:00".
 QString log_time(const QDateTime& when);
 /// The fields of a log row, in column order.
@@ -78,11 +79,15 @@ public:
     /// case. Returns how many were removed.
     int prune_backups(const QDateTime& now = QDateTime::currentDateTime());
 
-    /// Appends a row (and the header, to a new log), flushed. Why it could
-    /// not be, or nothing.
+    /// Appends a row (and the header, to a new log), flushed. A log whose
+    /// header names other columns (one written before a column was added)
+    /// is kept as it is under a name of its own, and a new one is begun.
+    /// Why the row could not be appended, or nothing.
     std::optional<QString> append(const LogRow& row);
 
 private:
+    void keep_older_log() const;
+
     QString path_;
 };
 

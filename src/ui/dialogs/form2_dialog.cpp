@@ -194,12 +194,12 @@ void Form2::activate() {
                 break;
             }
             run([&w](Programmer& p) {
-                return p.write({w.document(), w.table_file(), w.backup_pager_before_write()});
+                return p.write({w.document(), w.table_file(), w.backup_pager_before_write(), {}});
             });
             break;
         }
         case TransferKind::Verify:
-            run([&w](Programmer& p) { return p.verify({w.document().image, w.table_file(), {}}); });
+            run([&w](Programmer& p) { return p.verify({w.document().image, w.table_file(), {}, {}}); });
             break;
     }
     busy_ = false;
@@ -231,7 +231,7 @@ void Form2::cmdWrite_click() {
     lblAuto1_->setText(label("1st", 0));
     lblAuto2_->setText(label("2nd", 1));
     const Outcome o = run([&w](Programmer& p) {
-        return p.write({w.document(), w.table_file(), w.backup_pager_before_write()});
+        return p.write({w.document(), w.table_file(), w.backup_pager_before_write(), {}});
     });
     QStringList refused;
     w.change_document([&](Document& doc) { refused = batch_->after_write(o, doc); });

@@ -220,7 +220,9 @@ void Form1::build_menus() {
     pager_menu_ = add_menu("mnuPager", "Pager",
                            {{"mnuEntire", "Read", QKeySequence(Qt::Key_F3)},
                             {"mnuEB", "Write", QKeySequence(Qt::Key_F4)},
-                            {"mnuEB1", "Verfy", QKeySequence(Qt::Key_F9)}});
+                            {"mnuEB1", "Verfy", QKeySequence(Qt::Key_F9)},
+                            {nullptr, nullptr, {}},
+                            {"mnuProgramList", "Program From List...", {}}});
     add_menu("mnuHelp", "Help", {{"mnuAbout", "About", {}}, {"mnuFirmware", "Check Firmware", {}}});
 
     connect(action("mnuLBFF"), &QAction::triggered, this, [this] { files_->Open(); });
@@ -230,6 +232,8 @@ void Form1::build_menus() {
     connect(action("mnuEntire"), &QAction::triggered, this, [this] { run_pager_command(TransferKind::Read); });
     connect(action("mnuEB"), &QAction::triggered, this, [this] { run_pager_command(TransferKind::Write); });
     connect(action("mnuEB1"), &QAction::triggered, this, [this] { run_pager_command(TransferKind::Verify); });
+    connect(action("mnuProgramList"), &QAction::triggered, this,
+            [this] { run_link_operation([this] { programmer_->program_from_list(); }); });
     connect(action("mnuAbout"), &QAction::triggered, this, [this] {
         FrmAbout about(this);
         about.exec();

@@ -7,6 +7,7 @@
 #include "link/programmer.h"
 #include "link/simulated_programmer.h"
 #include "ui/dialogs/form2_dialog.h"
+#include "ui/dialogs/program_list_dialog.h"
 #include "ui/pages/capcode_panel.h"
 #include "ui/pages/frequency_panel.h"
 #include "ui/window/safety_net.h"
@@ -60,6 +61,7 @@ ProgrammerPanel::ProgrammerPanel(AppState& state, const WindowContext& context,
       state_(state),
       doc_(context.document),
       messages_(context.messages),
+      files_(context.file_dialogs),
       pump_(context.pump),
       refresh_(context.refresh),
       window_(window),
@@ -160,6 +162,12 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
     // main window again, even where no window manager hands it the focus.
     window->activateWindow();
     pump_.process_events();
+}
+
+void ProgrammerPanel::program_from_list() {
+    ProgramListDialog dialog(window_.window_widget(), doc_.document(), messages_, files_,
+                             *boxes_, state_.current_table_path, state_.app_path);
+    dialog.exec();
 }
 
 void ProgrammerPanel::check_firmware() {

@@ -51,6 +51,8 @@ public:
     void show_transfer_dialog(TransferKind kind);
     /// Help > Check Firmware.
     void check_firmware();
+    /// Pager > Program From List...: pagers from a plan, on the boxes chosen.
+    void program_from_list();
 
     /// The box on the chosen port (com_port), its messages shown by the window.
     Programmer& box();
@@ -75,6 +77,7 @@ private:
     AppState& state_;
     LiveDocument& doc_;
     Messages& messages_;
+    FileDialogs& files_;
     Pump& pump_;
     WindowRefresh& refresh_;
     PagerWindow& window_;

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The record of a plan's batch: one row per attempt to program a pager,
+// kept beside the plan (PLAN.results.csv) and saved whole after every
+// attempt, so that a batch killed at any moment never loses or spoils the
+// record of a finished pager. Running the plan again reads it back: a row
+// whose pager was written and verified is never programmed again; a row
+// whose attempt failed or was cut off is programmed on the next pager.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace vx {
+
+struct Attempt {
+    enum class Status { Started, Done, Failed };
+    int plan_row = 0;
+    QString label;
+    QString port;
+    QDateTime start, end;
+    Status status = Status::Started;
+    /// What the user was told ("Transmit Success! | Verify Success!").
+    QString result;
+    /// The capcodes written ("1:1200301 2:1200900").
+    QString capcodes;
+    QString backup_file;
+};
+
+/// The results file's columns, its header row.
+const QStringList& result_columns();
+
+/// PLAN.results.csv beside PLAN.csv.
+QString results_path_for(const QString& plan_path);
+
+/// The attempts a results file holds (none when it does not exist), or why
+/// it cannot be read.
+std::variant<std::vector<Attempt>, QString> read_results(const QString& path);
+/// Saves the attempts whole; why they could not be saved, or nothing.
+std::optional<QString> write_results(const QString& path, const std::vector<Attempt>& attempts);
+
+/// The plan rows whose pager was written and verified.
+std::vector<int> done_rows(const std::vector<Attempt>& attempts);
+
+}  // namespace vx

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// vx420 batch on simulated boxes in the test's own process: a plan of ten
+// pagers on two boxes, a box that fails a pager, a batch interrupted and
+// run again, boxes started by their keys, and a plan refused before
+// anything is written.
+
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "cli/exit_codes.h"
+#include "cli_fixture.h"
+#include "core/codings/capcode.h"
+#include "core/files/batch_results.h"
+#include "core/files/data_folder.h"
+#include "link/programmer.h"
+#include "support/csv.h"
+#include "support/files.h"
+
+namespace vx::test {
+namespace {
+
+using namespace cli;
+
+struct BatchRig : CliRig {
+    BatchRig() {
+        options.simulators = 2;
+        for (const char* name : {"SIM1", "SIM2"}) boxes.simulator(name).load_pager(start_document().image);
+        put_file(file("base.tbl"), bytes_of(start_document().image));
+        QByteArray plan = "label,capcode.1.address\n";
+        for (int i = 1; i <= 10; ++i) plan += QString("Pager %1,%2\n").arg(i).arg(1200300 + i).toUtf8();
+        put_file(file("plan.csv"), plan);
+        // What each box's pager holds whenever a verify of it succeeded.
+        for (const char* name : {"SIM1", "SIM2"}) {
+            const QString port = name;
+            QObject::connect(&boxes.programmer(port), &Programmer::finished, &here, [this, port](const Outcome& o) {
+                if (o.kind != OperationKind::Verify || !o.ok()) return;
+                ConfigImage pager;
+                pager.copy_in(0, boxes.simulator(port).bank(0));
+                verified.push_back(capcode_in_slot(pager, 0));
+            });
+        }
+    }
+    int batch(QStringList more = {}) {
+        return run(QStringList{"batch", file("base.tbl"), file("plan.csv"), "--port", "SIM1", "--port", "SIM2"} + more);
+    }
+    std::vector<Attempt> attempts() const {
+        return std::get<std::vector<Attempt>>(read_results(file("plan.results.csv")));
+    }
+    std::vector<QStringList> log() const {
+        return parse_csv(QString::fromUtf8(file_content(file("data/programming-log.csv"))));
+    }
+    QObject here;
+    std::vector<uint32_t> verified;
+};
+
+std::vector<uint32_t> planned(int from = 1, int to = 10) {
+    std::vector<uint32_t> out;
+    for (int i = from; i <= to; ++i) out.push_back(1200300 + uint32_t(i));
+    return out;
+}
+
+TEST(Batch, TenPagersOnTwoBoxesEachWrittenOnceAndRecorded) {
+    BatchRig r;
+    ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
+    std::vector<uint32_t> seen = r.verified;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, planned());
+    const std::vector<Attempt> attempts = r.attempts();
+    ASSERT_EQ(attempts.size(), 10u);
+    std::map<QString, int> per_box;
+    for (const Attempt& a : attempts) {
+        EXPECT_EQ(a.status, Attempt::Status::Done);
+        EXPECT_EQ(a.result, "Transmit Success! | Verify Success!");
+        EXPECT_EQ(a.capcodes, QString("1:%1").arg(1200300 + a.plan_row));
+        EXPECT_EQ(a.label, QString("Pager %1").arg(a.plan_row));
+        EXPECT_TRUE(QFileInfo::exists(a.backup_file)) << a.backup_file.toStdString();
+        ++per_box[a.port];
+    }
+    EXPECT_EQ(per_box.size(), 2u);  // both boxes worked
+    // The log agrees: a write and a verify for each row, named by label and row.
+    const auto rows = r.log();
+    const int label = int(log_columns().indexOf("label")), row = int(log_columns().indexOf("plan_row"));
+    std::map<int, QStringList> by_row;
+    for (size_t i = 1; i < rows.size(); ++i) by_row[rows[i][row].toInt()] << rows[i][1];
+    for (const Attempt& a : attempts) {
+        QStringList ops = by_row[a.plan_row];
+        ops.sort();
+        EXPECT_EQ(ops, QStringList({"verify", "write"})) << a.plan_row;
+    }
+    EXPECT_EQ(rows[1][label].left(6), "Pager ");
+    EXPECT_TRUE(r.told().last().startsWith("Done 10, failed 0, left 0 in ")) << r.told().last().toStdString();
+}
+
+TEST(Batch, APagerThatFailsGivesItsRowToTheNextPager) {
+    BatchRig r;
+    // The first pager on SIM2 gives no acknowledgement for its first block.
+    r.boxes.simulator("SIM2").add_fault({SimAnswer::Silent, write_block.command, 0, 1});
+    ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
+    const std::vector<Attempt> attempts = r.attempts();
+    ASSERT_EQ(attempts.size(), 11u);
+    const auto failed = std::find_if(attempts.begin(), attempts.end(),
+                                     [](const Attempt& a) { return a.status == Attempt::Status::Failed; });
+    ASSERT_NE(failed, attempts.end());
+    EXPECT_EQ(failed->port, "SIM2");
+    EXPECT_EQ(failed->result, "Transmit Error ! | Transmit Error!");
+    // Its row went to the next pager, and was done there.
+    const int done_for_row = int(std::count_if(attempts.begin(), attempts.end(), [&](const Attempt& a) {
+        return a.plan_row == failed->plan_row && a.status == Attempt::Status::Done;
+    }));
+    EXPECT_EQ(done_for_row, 1);
+    EXPECT_TRUE(r.terminal.errors.contains("SIM2: set the failed pager aside")) << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.told().last().startsWith("Done 10, failed 1, left 0")) << r.told().last().toStdString();
+}
+
+TEST(Batch, AnInterruptedBatchRunAgainNeverProgramsAFinishedRowTwice) {
+    BatchRig r;
+    int events = 0;
+    r.pump.on_events = [&] {
+        if (++events == 60000) std::raise(SIGINT);  // a few pagers into the batch
+    };
+    EXPECT_EQ(r.batch({"--no-wait"}), 130);
+    r.pump.on_events = nullptr;
+    const std::vector<Attempt> first = r.attempts();
+    const std::vector<int> done_first = done_rows(first);
+    ASSERT_FALSE(done_first.empty());
+    ASSERT_LT(done_first.size(), 10u);
+
+    r.verified.clear();
+    ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
+    const std::vector<Attempt> all = r.attempts();
+    // Every row is done once; none done in the first run was tried again.
+    std::map<int, int> done;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].status == Attempt::Status::Done) ++done[all[i].plan_row];
+        if (i >= first.size()) {
+            EXPECT_EQ(std::count(done_first.begin(), done_first.end(), all[i].plan_row), 0) << all[i].plan_row;
+        }
+    }
+    EXPECT_EQ(done.size(), 10u);
+    for (const auto& [row, n] : done) EXPECT_EQ(n, 1) << row;
+    EXPECT_EQ(r.verified.size(), 10 - done_first.size());
+}
+
+TEST(Batch, EachBoxStartsOnItsKeyAndTheEndOfTheInputStops) {
+    BatchRig r;
+    r.terminal.input = {"1", "2"};
+    EXPECT_EQ(r.batch(), transfer_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("SIM1: next row 1 (Pager 1: capcode.1.address 1200301): place the pager and press 1"))
+        << r.terminal.errors.toStdString();
+    std::vector<uint32_t> seen = r.verified;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, planned(1, 2));
+    EXPECT_TRUE(r.told().last().startsWith("Done 2, failed 0, left 8")) << r.told().last().toStdString();
+}
+
+TEST(Batch, ARefusedPlanWritesNothing) {
+    BatchRig r;
+    put_file(r.file("plan.csv"), "label,capcode.1.address,no.such\nA,3000000,1\n");
+    EXPECT_EQ(r.batch({"--no-wait"}), file_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("unknown column \"no.such\"")) << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
+    EXPECT_FALSE(QFileInfo::exists(r.file("plan.results.csv")));
+}
+
+}  // namespace
+}  // namespace vx::test
