@@ -4,14 +4,15 @@
 // at 19200 baud (about 1920 bytes a second each way) and a fixed erase time.
 // Each operation should take at most 1.05 times what its bytes on the wire
 // and the protocol's fixed waits need, use under 10% CPU, and let the window
-// repaint at least every 50 ms.
+// repaint at least every 20 ms while the box works (50 ms while the window
+// takes the outcome and refreshes every control).
 //
 // For each operation it prints the measured time, the time the line needs
 // (every request and answer byte at 19200 baud, the one-second pause after
 // the link test's preamble and the box's erase time), their ratio, the CPU
 // time of the program's thread (and of the whole process, which includes the
 // thread serving the simulated box), and the longest gap between two turns
-// of the window's event loop while the operation ran.
+// of the window's event loop while the box worked and after its outcome came.
 //
 // Run: build/bench/transfer_bench [runs] [erase_ms]
 // (offscreen unless a display is set)
@@ -31,6 +32,7 @@
 #include "line_time.h"
 #include "loop_watch.h"
 #include "link/frame.h"
+#include "link/programmer.h"
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
@@ -107,8 +109,8 @@ int main(int argc, char** argv) {
 
     std::printf("19200 baud, erase %d ms, port %s, platform %s\n", erase_ms,
                 qPrintable(server.device_path()), qPrintable(QGuiApplication::platformName()));
-    std::printf("%-7s %9s %9s %6s %10s %10s %9s %8s  %s\n", "", "measured", "line", "ratio",
-                "cpu(prog)", "cpu(all)", "max gap", "bytes", "message");
+    std::printf("%-7s %9s %9s %6s %10s %10s %9s %9s %8s  %s\n", "", "measured", "line", "ratio",
+                "cpu(prog)", "cpu(all)", "gap(box)", "gap(end)", "bytes", "message");
     struct Op {
         const char* name;
         vx::TransferKind kind;
@@ -116,7 +118,11 @@ int main(int argc, char** argv) {
     const Op ops[] = {{"read", vx::TransferKind::Read},
                       {"write", vx::TransferKind::Write},
                       {"verify", vx::TransferKind::Verify}};
+    // The box's part ends when its outcome is sent; what follows is the
+    // window taking it (closing message, refreshing every control).
     LoopWatch watch;
+    QObject::connect(&form.programmer().box(), &vx::Programmer::finished, &watch,
+                     [&watch] { watch.mark(); }, Qt::DirectConnection);
     bool all_met = true;
     for (int run = 0; run < runs; ++run) {
         for (const Op& op : ops) {
@@ -130,22 +136,24 @@ int main(int argc, char** argv) {
             wall.start();
             form.run_pager_command(op.kind);
             const double measured = wall.nsecsElapsed() / 1e6;
-            const double gap = watch.stop_ms();
+            watch.stop_ms();
+            const double gap = watch.before_mark_ms(), end_gap = watch.after_mark_ms();
             const double cpu = cpu_ms(RUSAGE_THREAD) - cpu0, all = cpu_ms(RUSAGE_SELF) - all0;
             const LineTime line = replay(twin, box.requests(), from);
             const double need = line.ms(erase_ms);
             const double ratio = measured / need;
-            all_met = all_met && ratio <= 1.05 && cpu < 0.1 * measured && gap <= 50.0;
+            all_met = all_met && ratio <= 1.05 && cpu < 0.1 * measured && gap <= 20.0 && end_gap <= 50.0;
             std::printf(
-                "%-7s %7.0fms %7.0fms %6.3f %7.0fms %2.0f%% %6.0fms %2.0f%% %7.1fms %8ld  %s\n",
+                "%-7s %7.0fms %7.0fms %6.3f %7.0fms %2.0f%% %6.0fms %2.0f%% %7.1fms %7.1fms %8ld  %s\n",
                 op.name, measured, need, ratio, cpu, 100.0 * cpu / measured, all,
-                100.0 * all / measured, gap, line.bytes_out + line.bytes_in,
+                100.0 * all / measured, gap, end_gap, line.bytes_out + line.bytes_in,
                 qPrintable(messages.shown.join(" / ")));
             std::fflush(stdout);
         }
     }
     server.stop();
-    std::printf("goals (ratio <= 1.05, cpu < 10%%, gap <= 50 ms): %s\n",
+    std::printf("goals (ratio <= 1.05, cpu < 10%%, gap while the box works <= 20 ms, taking the "
+                "outcome <= 50 ms): %s\n",
                 all_met ? "met" : "NOT met");
     return 0;
 }
