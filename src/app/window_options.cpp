@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 
+#include "cli/cli.h"
 #include "cli/option_values.h"
 
 namespace vx {
@@ -65,6 +66,18 @@ WindowOptions usage_error(const QString& message) {
     return o;
 }
 
+/// A command typed after an option ("vx420 --simulator read -o f.tbl") is
+/// taken for the window's arguments; the likeliest slip is the order.
+WindowOptions usage_error(const QString& message, const QStringList& arguments) {
+    WindowOptions o = usage_error(message);
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (cli::is_command(arguments[i])) {
+            o.text += "A command comes first: vx420 " + arguments[i] + " [options]\n";
+            break;
+        }
+    return o;
+}
+
 }  // namespace
 
 QString version_line() { return QStringLiteral("vx420 " VX420_VERSION); }
@@ -89,17 +102,18 @@ WindowOptions parse_window_options(const QStringList& arguments) {
     parser.addOptions({help, version, simulator, simulators, port});
 
     const WithoutQtOptions ours = without_qt_options(arguments);
-    if (!parser.parse(ours.arguments)) return usage_error(parser.errorText());
+    if (!parser.parse(ours.arguments)) return usage_error(parser.errorText(), ours.arguments);
     const QString forgotten = cli::option_taken_as_value(ours.arguments, {port, simulators});
     if (!forgotten.isEmpty()) return usage_error(forgotten);
     if (!parser.positionalArguments().isEmpty())
-        return usage_error("unexpected argument '" + parser.positionalArguments().first() + "'");
+        return usage_error("unexpected argument '" + parser.positionalArguments().first() + "'",
+                           ours.arguments);
     WindowOptions o;
     if (parser.isSet(help)) {
         o.action = WindowOptions::Action::Help;
         o.text = parser.helpText().replace("<executable_name>", "vx420") +
-                 "\nWith a command (ports, info, read, write, verify, show, diff, export, import,\n"
-                 "fields) vx420 works without a window; 'vx420 help' describes them.\n";
+                 "\nWith a command first (" + cli::command_names().join(", ") +
+                 ")\nvx420 works without a window; 'vx420 help' describes them.\n";
         return o;
     }
     if (parser.isSet(version)) {

@@ -163,6 +163,12 @@ std::optional<std::array<bool, 2>> parse_increase(const QString& text) {
 
 bool is_command(const QString& word) { return word == "help" || find(word) != nullptr; }
 
+QStringList command_names() {
+    QStringList names;
+    for (const Command& c : commands) names << c.name;
+    return names;
+}
+
 int run(const QStringList& args, Context& context) {
     Terminal& t = context.terminal;
     if (args.isEmpty()) return usage(t, "no command");

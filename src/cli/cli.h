@@ -17,6 +17,8 @@ class Terminal;
 
 /// Whether a word names a command (the program then runs without a window).
 bool is_command(const QString& word);
+/// The commands' names, in the order the help lists them.
+QStringList command_names();
 
 /// What a command runs with: the terminal, the pump the boxes' waits go
 /// through, and the boxes (tests give theirs, with simulated boxes on a

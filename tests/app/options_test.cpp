@@ -68,6 +68,22 @@ TEST(Options, AWrongOptionIsToldWithoutADisplay) {
     }
 }
 
+// "vx420 --simulator read -o f.tbl" puts the command after an option, so
+// the window's parser gets it; the message says the command comes first,
+// and the help names every command, the batch included.
+TEST(Options, ACommandAfterAnOptionIsToldToComeFirst) {
+    for (const QStringList& args : {QStringList{"--simulator", "read", "-o", "f.tbl"},
+                                    QStringList{"--simulator", "batch"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_TRUE(r.err.contains("A command comes first: vx420 " + args[1] + " [options]"))
+            << r.err.toStdString();
+    }
+    EXPECT_FALSE(run({"--bogus"}).err.contains("comes first"));
+    EXPECT_TRUE(run({"--help"}).out.contains(
+        "ports, info, read, write, verify, batch, show, diff, export, import, fields"));
+}
+
 TEST(Options, QtsOwnWindowOptionsArePassedOver) {
     const Outcome r = run({"-platform", "offscreen", "--version"});
     EXPECT_EQ(r.exit_code, 0);
