@@ -29,26 +29,38 @@
 namespace vx::test {
 namespace {
 
+/// The window started as the program starts it, with its messages
+/// recorded and no file dialog or serial line of its own.
+template <class Recorded = RecordingMessages>
+struct Started {
+    explicit Started(AppState& state) : start(state, {messages, dialogs, pump}) {}
+    /// Waits for the main window to appear.
+    bool shown() {
+        QSignalSpy spy(&start, &StartUp::shown);
+        return spy.wait(3000);
+    }
+    Recorded messages;
+    ScriptedFileDialogs dialogs;
+    VirtualPump pump;
+    StartUp start;
+};
+
 TEST(StartUp, SplashThenWindowThenTheSplashCloses) {
     QTemporaryDir dir;
     AppState state;
     state.app_path = dir.path();
-    RecordingMessages messages;
-    ScriptedFileDialogs dialogs;
-    VirtualPump pump;
-    StartUp start(state, {messages, dialogs, pump});
+    Started<> w(state);
     QWidget* splash_window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "frmSplash") splash_window = w;
     ASSERT_TRUE(splash_window);
     EXPECT_TRUE(splash_window->isVisible());
-    EXPECT_FALSE(start.form().isVisible());
+    EXPECT_FALSE(w.start.form().isVisible());
     EXPECT_EQ(splash_window->findChild<QLabel*>("lblProductName")->text(), "VX420 Programmer");
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
-    QSignalSpy shown(&start, &StartUp::shown);
-    ASSERT_TRUE(shown.wait(3000));
-    EXPECT_TRUE(start.form().isVisible());
+    ASSERT_TRUE(w.shown());
+    EXPECT_TRUE(w.start.form().isVisible());
     EXPECT_TRUE(splash_window->isVisible());
     EXPECT_EQ(state.doc.image().text(0x3E1, 14), "VX420   V01.08");
     QTRY_VERIFY_WITH_TIMEOUT(!splash_window->isVisible(), 3000);
@@ -68,13 +80,9 @@ TEST(StartUp, TheWindowOpensAtTheDesignSizeOrTheLargestThatFitsTheScreen) {
     QTemporaryDir dir;
     AppState state;
     state.app_path = dir.path();
-    RecordingMessages messages;
-    ScriptedFileDialogs dialogs;
-    VirtualPump pump;
-    StartUp start(state, {messages, dialogs, pump});
-    QSignalSpy shown(&start, &StartUp::shown);
-    ASSERT_TRUE(shown.wait(3000));
-    Form1& form = start.form();
+    Started<> w(state);
+    ASSERT_TRUE(w.shown());
+    Form1& form = w.start.form();
     const QRect avail = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
     EXPECT_TRUE(avail.contains(frame)) << avail.x() << "," << avail.y() << " " << avail.width()
@@ -115,18 +123,14 @@ TEST(StartUp, TheWindowStillAppearsAfterAStartUpMessageOutlastsTheFirstTimer) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4106, '\0'));  // no model text: refused
     file.close();
-    SlowlyReadMessages messages;
-    ScriptedFileDialogs dialogs;
-    VirtualPump pump;
-    StartUp start(state, {messages, dialogs, pump});
-    ASSERT_EQ(messages.shown.size(), 1u);
+    Started<SlowlyReadMessages> w(state);
+    ASSERT_EQ(w.messages.shown.size(), 1u);
     FrmSplash* splash = find_splash();
     ASSERT_TRUE(splash);
     EXPECT_FALSE(splash->Timer1()->isActive());
 
-    QSignalSpy shown(&start, &StartUp::shown);
-    ASSERT_TRUE(shown.wait(3000));
-    EXPECT_TRUE(start.form().isVisible());
+    ASSERT_TRUE(w.shown());
+    EXPECT_TRUE(w.start.form().isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 3000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -145,25 +149,21 @@ TEST(StartUp, TheProgramsWindowKeepsBackupsAndTheLogInTheUsersDataFolder) {
         ASSERT_TRUE(seeded.save_backup(start_document().image, "read", long_ago.addSecs(-i)).ok());
 
     AppState state = window_state({true, {}});
-    RecordingMessages messages;
-    ScriptedFileDialogs dialogs;
-    VirtualPump pump;
-    StartUp start(state, {messages, dialogs, pump});
-    QSignalSpy shown(&start, &StartUp::shown);
-    ASSERT_TRUE(shown.wait(3000));
+    Started<> w(state);
+    ASSERT_TRUE(w.shown());
     const QDir backups(seeded.backup_folder());
     EXPECT_EQ(backups.entryList({"*.tbl"}, QDir::Files).size(), 1000);
 
     state.link.com_port = "SIM";
-    start.form().set_pager_menu_enabled(true);
-    start.form().action("mnuEntire")->trigger();
-    EXPECT_EQ(messages.texts(), QStringList({"Read Sucess!"}));
+    w.start.form().set_pager_menu_enabled(true);
+    w.start.form().action("mnuEntire")->trigger();
+    EXPECT_EQ(w.messages.texts(), QStringList({"Read Sucess!"}));
     EXPECT_EQ(backups.entryList({"*_read_*.tbl"}, QDir::Files).size(), 1001);
     const auto log = parse_csv(QString::fromUtf8(file_content(seeded.log_path())));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].value(int(log_columns().indexOf("operation"))), "read");
     EXPECT_EQ(log[1].value(int(log_columns().indexOf("result"))), "Read Sucess!");
-    start.form().close();
+    w.start.form().close();
 }
 
 TEST(Messages, AMessageWithNoWindowToOwnItStaysAboveTheSplash) {
