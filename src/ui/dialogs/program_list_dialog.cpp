@@ -68,13 +68,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 ProgramListDialog::ProgramListDialog(QWidget* parent, const Document& base, Messages& messages,
-                                     FileDialogs& files, Boxes& boxes, QString table_file, QString folder)
+                                     FileDialogs& files, Boxes& boxes, PlanRun::Options options,
+                                     QString folder)
     : QDialog(parent),
       base_(base),
       messages_(messages),
       files_(files),
       boxes_(boxes),
-      table_file_(std::move(table_file)),
+      options_(std::move(options)),
       folder_(std::move(folder)) {
     setObjectName("frmProgramList");
     setWindowTitle("Program From List");
@@ -207,9 +208,8 @@ void ProgramListDialog::begin() {
         messages_.show("Choose the boxes to program on.", MsgIcon::Warning);
         return;
     }
-    PlanRun::Options options;
+    PlanRun::Options options = options_;
     options.results_path = results;
-    options.table_file = table_file_;
     run_ = std::make_unique<PlanRun>(std::get<Plan>(read), base_, chosen, options,
                                      std::get<std::vector<Attempt>>(earlier));
     connect(run_.get(), &PlanRun::row_changed, this, [this](int r) { show_row(r); });

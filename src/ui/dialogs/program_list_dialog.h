@@ -14,6 +14,7 @@
 
 #include "core/document.h"
 #include "core/messages.h"
+#include "link/plan_run.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -29,7 +30,6 @@ namespace vx {
 
 class Boxes;
 class FileDialogs;
-class PlanRun;
 struct Plan;
 
 class ProgramListDialog : public QDialog {
@@ -37,10 +37,11 @@ class ProgramListDialog : public QDialog {
 public:
     /// base: the document the plan's rows change (the window's image).
     /// messages: where refusals are told and the boxes' questions asked.
-    /// table_file: the base's table file, for the log. folder: where the
-    /// file dialog starts.
+    /// options: the base's table file (for the log) and whether each pager
+    /// is backed up before its write, as the window's own write does.
+    /// folder: where the file dialog starts.
     ProgramListDialog(QWidget* parent, const Document& base, Messages& messages,
-                      FileDialogs& files, Boxes& boxes, QString table_file, QString folder);
+                      FileDialogs& files, Boxes& boxes, PlanRun::Options options, QString folder);
     ~ProgramListDialog() override;
 
     /// The run, once Begin started it.
@@ -71,7 +72,8 @@ private:
     Messages& messages_;
     FileDialogs& files_;
     Boxes& boxes_;
-    QString table_file_, folder_, plan_path_;
+    PlanRun::Options options_;
+    QString folder_, plan_path_;
     QLineEdit* txtPlanFile_;
     QPushButton* cmdOpenPlan_;
     QCheckBox* chkAllowRepeats_;

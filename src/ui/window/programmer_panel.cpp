@@ -165,8 +165,11 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
 }
 
 void ProgrammerPanel::program_from_list() {
+    PlanRun::Options options;
+    options.table_file = state_.current_table_path;
+    options.backup_pager = net_.backup_pager_before_write();
     ProgramListDialog dialog(window_.window_widget(), doc_.document(), messages_, files_,
-                             *boxes_, state_.current_table_path, state_.app_path);
+                             *boxes_, options, state_.app_path);
     dialog.exec();
 }
 

@@ -137,7 +137,9 @@ void SafetyNet::written(const ConfigImage& before, const ConfigImage& image,
     update_status();
 }
 
-bool SafetyNet::modified() const { return !(doc_.image() == reference_); }
+// Before the first image is marked (while the window starts and opens
+// default.tbl) there is nothing the user could have edited.
+bool SafetyNet::modified() const { return has_reference_ && !(doc_.image() == reference_); }
 
 void SafetyNet::prune() {
     if (folder_) folder_->prune_backups();

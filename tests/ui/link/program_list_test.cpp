@@ -3,10 +3,13 @@
 // it: open the plan, keep the two simulated boxes ticked, Begin, press each
 // box's Start whenever it waits for its pager, and close when all is done.
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -65,7 +68,12 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
         }
     });
     drive.start();
+    // The window's own option holds for every pager of the list.
+    auto* backup_pager = w.form().menuBar()->findChild<QAction*>("mnuBackupPager");
+    ASSERT_TRUE(backup_pager);
+    backup_pager->setChecked(true);
     w.form().action("mnuProgramList")->trigger();
+    backup_pager->setChecked(false);
 
     EXPECT_EQ(boxes, QStringList({"SIM1", "SIM2"}));
     EXPECT_EQ(first_row_shown, "Row 1: Nurse\ncapcode.1.address 1200301");
@@ -78,6 +86,7 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     const auto attempts = std::get<std::vector<Attempt>>(read_results(w.dir.filePath("ward4.results.csv")));
     ASSERT_EQ(attempts.size(), 4u);
     for (const Attempt& a : attempts) EXPECT_EQ(a.status, Attempt::Status::Done);
+    EXPECT_EQ(QDir(w.dir.filePath("data/backups")).entryList({"*_before-write_*"}, QDir::Files).size(), 4);
     // The last pager on each box holds its row's capcode.
     ConfigImage pager;
     pager.copy_in(0, w.form().programmer().simulator("SIM1").bank(0));

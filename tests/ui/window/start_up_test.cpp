@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/codings/capcode.h"
 #include "core/files/data_folder.h"
 #include "core/loading.h"
 #include "support/csv.h"
@@ -22,6 +23,7 @@
 #include "ui/context/file_dialogs.h"
 #include "ui/context/message_boxes.h"
 #include "ui/widgets/screen_fit.h"
+#include "ui/window/safety_net.h"
 #include "ui/window/start_up.h"
 #include "support/file_dialogs.h"
 #include "support/recorders.h"
@@ -163,6 +165,26 @@ TEST(StartUp, TheProgramsWindowKeepsBackupsAndTheLogInTheUsersDataFolder) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].value(int(log_columns().indexOf("operation"))), "read");
     EXPECT_EQ(log[1].value(int(log_columns().indexOf("result"))), "Read Sucess!");
+    w.start.form().close();
+}
+
+// Opening default.tbl at start replaces nothing the user typed: no
+// "replaced" backup, and the image opened is the one compared with.
+TEST(StartUp, OpeningTheDefaultTableAtStartKeepsNoBackup) {
+    const QString data = user_data_path();
+    QDir(data).removeRecursively();
+    QTemporaryDir dir;
+    AppState state = window_state({true, {}});
+    state.app_path = dir.path();
+    ConfigImage table = start_document().image;
+    store_capcode(table, 0, 1444444);
+    put_file(dir.filePath("default.tbl"), bytes_of(table));
+    Started<> w(state);
+    ASSERT_TRUE(w.shown());
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(capcode_in_slot(w.start.form().image(), 0), 1444444u);
+    EXPECT_TRUE(QDir(DataFolder(data).backup_folder()).entryList({"*.tbl"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(w.start.form().safety_net().modified());
     w.start.form().close();
 }
 
