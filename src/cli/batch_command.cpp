@@ -79,6 +79,11 @@ int batch(Invocation& in) {
 
     LinkSession s(in);
     if (!s.usable()) return usage_error;
+    // A waiting box is started by its number key: 1 to 9.
+    if (!in.no_wait && s.boxes().size() > 9) {
+        t.err("vx420 batch: at most 9 ports wait for their number key; with more, use --no-wait\n");
+        return usage_error;
+    }
     PlanRun::Options options;
     options.no_wait = in.no_wait;
     options.backup_pager = in.backup_pager;

@@ -35,6 +35,14 @@ void OperationRecord::backup(const ConfigImage& image, const QString& kind) {
         problems_ << b.error;
 }
 
+QString OperationRecord::result(const TransferEnd* end, const QString& details) const {
+    QStringList said = heard_.texts;
+    if (end && end->status == TransferStatus::Interrupted) said << "interrupted";
+    QString text = said.join(" | ").replace("\r\n", " ");
+    if (!details.isEmpty()) text += ": " + details;
+    return text;
+}
+
 void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
                              const QString& table_file, const QString& details) {
     if (!folder_) return;
@@ -42,13 +50,10 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
     row.when = QDateTime::currentDateTime();
     row.operation = operation_;
     row.port = port_;
-    QStringList said = heard_.texts;
-    if (end && end->status == TransferStatus::Interrupted) said << "interrupted";
-    row.result = said.join(" | ").replace("\r\n", " ");
-    if (!details.isEmpty()) row.result += ": " + details;
+    row.result = result(end, details);
     if (end) {
         if (end->version)
-            row.firmware = QString("%1.%2").arg(end->version->major).arg(end->version->minor, 2, 10, QChar('0'));
+            row.firmware = end->version->text();
         row.type_text = device_text(end->type_text).trimmed();
     }
     if (image) {

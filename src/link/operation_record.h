@@ -52,6 +52,9 @@ public:
     /// image is the configuration concerned, when there is one.
     void finish(const TransferEnd* end, const ConfigImage* image, const QString& table_file,
                 const QString& details = {});
+    /// The operation's result as its log row gives it: what the user was
+    /// told on one line, "interrupted" when it was, and the details.
+    QString result(const TransferEnd* end, const QString& details = {}) const;
     /// Why a backup or the log row could not be kept (to tell the user).
     QStringList problems() const { return problems_; }
 

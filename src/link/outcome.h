@@ -68,6 +68,9 @@ struct Outcome {
     QString message;
     /// Every text the user was told or asked, in order (Yes/No answers noted).
     QStringList told;
+    /// The result as the programming log records it (the texts on one line,
+    /// "interrupted", the differences found).
+    QString result;
 
     /// Whether the pager's identity was refused; nothing when the operation
     /// stopped before it read it.

@@ -92,7 +92,7 @@ void PlanRun::begin(int b) {
 void PlanRun::on_outcome(int b, const Outcome& o) {
     Box& box = boxes_[size_t(b)];
     if (o.kind == OperationKind::Write && box.phase == BoxPhase::Writing) {
-        if (!o.ok() || stopping_) return end_attempt(b, false, o.told.join(" | "), &o);
+        if (!o.ok() || stopping_) return end_attempt(b, false, o.result, &o);
         written_[size_t(b)] = o;
         box.phase = BoxPhase::Verifying;
         emit box_changed(b);
@@ -104,7 +104,7 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
     }
     if (o.kind == OperationKind::Verify && box.phase == BoxPhase::Verifying) {
         const Outcome write = *written_[size_t(b)];
-        end_attempt(b, o.ok(), (write.told + o.told).join(" | "), &write);
+        end_attempt(b, o.ok(), write.result + " | " + o.result, &write);
     }
 }
 
@@ -114,7 +114,7 @@ void PlanRun::end_attempt(int b, bool done, const QString& told, const Outcome* 
     Attempt& a = attempts_[size_t(current_attempt_[size_t(b)])];
     a.end = QDateTime::currentDateTime();
     a.status = done ? Attempt::Status::Done : Attempt::Status::Failed;
-    a.result = told.isEmpty() && write && write->status == TransferStatus::Interrupted ? "interrupted" : told;
+    a.result = told;
     if (write && write->document) a.capcodes = enabled_capcodes(write->document->image);
     if (write) a.backup_file = write->backups.join("; ");
     save();

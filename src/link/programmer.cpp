@@ -179,6 +179,7 @@ public:
                 const QString& table_file = {}, const QString& details = {}) {
         record.finish(end, image, table_file, details);
         o.told = record.heard();
+        o.result = record.result(end, details);
         o.backups = record.backup_paths();
         o.problems = record.problems();
     }
@@ -342,12 +343,18 @@ std::vector<Outcome> run_on(const std::vector<Programmer*>& boxes,
     QEventLoop loop;
     size_t left = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
-        QObject::connect(boxes[i], &Programmer::finished, &loop, [&, i](const Outcome& o) {
+        // Heard before the start, so that a quick end is not missed; a box
+        // that declines (busy with another operation) is not heard at all,
+        // or that other operation's end would count as this one's.
+        const auto heard = QObject::connect(boxes[i], &Programmer::finished, &loop, [&, i](const Outcome& o) {
             ends[i] = o;
             if (on_end) on_end(o);
             if (--left == 0) loop.quit();
         });
-        if (start(*boxes[i])) ++left;
+        if (start(*boxes[i]))
+            ++left;
+        else
+            QObject::disconnect(heard);
     }
     if (left > 0) loop.exec();
     std::vector<Outcome> out;

@@ -443,8 +443,9 @@ VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image, Progre
         return whole && first_difference(std::span(r.bank).first(trailer_start), expected, 0) < 0;
     };
     if (holds(image)) r.held = VerifyResult::Held::Given;
-    if (whole && alternative) {
-        // Which firmware the pager has decides what a write would have sent.
+    if (whole && alternative && !r.held) {
+        // Which firmware the pager has decides what a write would have sent;
+        // a pager that holds the file as given needs no more questions.
         r.firmware_text = s.read(firmware_text_at, device_text_size);
         if (!s.failed) r.version = parse_firmware_version(as_text(r.firmware_text));
         if (r.version) {

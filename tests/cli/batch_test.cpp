@@ -125,6 +125,10 @@ TEST(Batch, AnInterruptedBatchRunAgainNeverProgramsAFinishedRowTwice) {
     const std::vector<Attempt> first = r.attempts();
     const std::vector<int> done_first = done_rows(first);
     ASSERT_FALSE(done_first.empty());
+    // The pager cut off is recorded as the log records it.
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const Attempt& a) {
+        return a.status == Attempt::Status::Failed && a.result.endsWith("interrupted");
+    }));
     ASSERT_LT(done_first.size(), 10u);
 
     r.verified.clear();
@@ -153,6 +157,17 @@ TEST(Batch, EachBoxStartsOnItsKeyAndTheEndOfTheInputStops) {
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, planned(1, 2));
     EXPECT_TRUE(r.told().last().startsWith("Done 2, failed 0, left 8")) << r.told().last().toStdString();
+}
+
+// A waiting box starts on its number key, so only nine can wait.
+TEST(Batch, MoreThanNineBoxesNeedNoWait) {
+    BatchRig r;
+    r.options.simulators = 10;
+    QStringList args{"batch", r.file("base.tbl"), r.file("plan.csv")};
+    for (int i = 1; i <= 10; ++i) args << "--port" << QString("SIM%1").arg(i);
+    EXPECT_EQ(r.run(args), usage_error);
+    EXPECT_TRUE(r.terminal.errors.contains("use --no-wait")) << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
 }
 
 TEST(Batch, ARefusedPlanWritesNothing) {
