@@ -18,6 +18,7 @@
 #include "core/catalogue/field_catalogue.h"
 #include "core/files/settings_file.h"
 #include "support/csv.h"
+#include "support/banks.h"
 #include "support/files.h"
 
 namespace vx::test {
@@ -221,11 +222,6 @@ TEST(CommandLineSafety, BackupPagerKeepsWhatThePagerHeldBeforeTheFirstErase) {
     EXPECT_TRUE(backups.contains(QRegularExpression("_write_1222222(-2)?\\.tbl$"))) << backups.toStdString();
 }
 
-/// Whether a bank holds a configuration the pager can start from.
-bool bank_usable(const SimulatedProgrammer::Bank& bank) {
-    return trailer_valid(std::span(bank).subspan(trailer_start)) &&
-           image_sum(bank) == stored_sum(bank);
-}
 
 TEST(CommandLineSafety, AnInterruptStopsAWriteSafelyAndLeavesItsRow) {
     // In the link test, writing the first bank, reading it back, writing the second.

@@ -5,9 +5,9 @@
 // write; and a box whose owner goes away while it works.
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/codings/bank_trailer.h"
@@ -20,16 +20,13 @@
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
 #include "support/csv.h"
+#include "support/banks.h"
 #include "support/files.h"
 #include "support/recorders.h"
 
 namespace vx::test {
 namespace {
 
-/// Whether a bank holds a configuration the pager can start from.
-bool bank_usable(const SimulatedProgrammer::Bank& bank) {
-    return trailer_valid(std::span(bank).subspan(trailer_start)) && image_sum(bank) == stored_sum(bank);
-}
 
 TEST(Programmers, TwoBoxesAtOnceOverTheSerialLayerOneFailingMidWrite) {
     SimulatedProgrammer good_box, failing_box;  // outlive their servers
@@ -51,11 +48,15 @@ TEST(Programmers, TwoBoxesAtOnceOverTheSerialLayerOneFailingMidWrite) {
 
     Document doc = start_document();
     store_capcode(doc.image, 0, 1200300);
-    QElapsedTimer clock;
-    clock.start();
-    const std::vector<Outcome> writes =
-        run_on(both, [&](Programmer& p) { return p.write({doc, "batch.tbl", false, {}}); });
-    const qint64 took = clock.elapsed();
+    // At once, not one after the other: the good box ends while the failing
+    // one still waits for its acknowledgement.
+    bool failing_busy_when_good_ended = false;
+    const std::vector<Outcome> writes = run_on(
+        both, [&](Programmer& p) { return p.write({doc, "batch.tbl", false, {}}); },
+        [&](const Outcome& o) {
+            if (o.port == good) failing_busy_when_good_ended = both[1]->busy();
+        });
+    EXPECT_TRUE(failing_busy_when_good_ended);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].port, good);
     EXPECT_EQ(writes[0].status, TransferStatus::Success);
@@ -63,9 +64,6 @@ TEST(Programmers, TwoBoxesAtOnceOverTheSerialLayerOneFailingMidWrite) {
     EXPECT_EQ(writes[1].port, failing);
     EXPECT_EQ(writes[1].status, TransferStatus::TransmitError);
     EXPECT_EQ(writes[1].told, QStringList({"Transmit Error !", "Transmit Error!"}));
-    // At once, not one after the other: the failing box waits five seconds
-    // for its acknowledgement while the other writes.
-    EXPECT_LT(took, 9000);
 
     const Outcome check = run_on(*both[0], [&](Programmer& p) {
         return p.verify({writes[0].document->image, "batch.tbl", std::nullopt, {}});
@@ -127,12 +125,18 @@ TEST(Programmers, ABoxWhoseOwnerGoesAwayStopsAndKeepsItsRow) {
     Programmer& p = boxes->programmer(simulator_port_name);
     RecordingMessages messages;
     p.set_face(&messages);
+    // Past the link test and the checks, into the first bank.
+    QEventLoop in_bank;
+    bool erasing = false;
+    QObject::connect(&p, &Programmer::phase_changed, &in_bank, [&](const QString& phase) {
+        erasing = phase == " Erase ......";
+        if (erasing) in_bank.quit();
+    });
+    QTimer::singleShot(30000, &in_bank, &QEventLoop::quit);
     ASSERT_TRUE(p.write({start_document(), {}, false, {}}));
-    QThread::msleep(2500);  // past the link test, into the first bank
-    QElapsedTimer clock;
-    clock.start();
-    boxes.reset();
-    EXPECT_LT(clock.elapsed(), 3000);
+    in_bank.exec();
+    ASSERT_TRUE(erasing);
+    boxes.reset();  // stops the box and waits for its thread
     const auto rows = parse_csv(QString::fromUtf8(file_content(dir.filePath("data/programming-log.csv"))));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][3], "interrupted");

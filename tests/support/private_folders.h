@@ -18,8 +18,11 @@ public:
         // Where the real folders are, for a test that proves them untouched.
         qputenv("VX420_TEST_REAL_HOME", qgetenv("HOME"));
         qputenv("VX420_TEST_REAL_DATA_HOME", qgetenv("XDG_DATA_HOME"));
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
             qputenv(name, (dir_.path() + "/" + QByteArray(name).toLower()).toLocal8Bit());
+        // Qt's runtime folder must belong to the user alone (0700): the
+        // temporary folder itself is.
+        qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
     QString path() const { return dir_.path(); }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's safety net beside the specified flows: backups and the
+// The window's safety net beside the read, write and verify themselves: backups and the
 // programming log of reads, writes and verifies, the backup of unsaved
 // edits at exit, the Changes window, the status bar and the recent files.
 
@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -119,7 +118,7 @@ TEST(WindowSafetyNet, UnsavedEditsAreKeptAtExitOnly) {
     EXPECT_EQ(w.backups().size(), 1);
 }
 
-// The specified Read and Open ask nothing before they replace the image;
+// Read and Open ask nothing before they replace the image;
 // edits never saved, read or written are kept as a backup first.
 TEST(WindowSafetyNet, EditsAReadOrAnOpenReplacesAreKeptFirst) {
     NetWindow w;

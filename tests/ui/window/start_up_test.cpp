@@ -151,6 +151,8 @@ TEST(StartUp, TheProgramsWindowKeepsBackupsAndTheLogInTheUsersDataFolder) {
         ASSERT_TRUE(seeded.save_backup(start_document().image, "read", long_ago.addSecs(-i)).ok());
 
     AppState state = window_state({true, {}});
+    QTemporaryDir program_folder;  // no default.tbl of the build tree's
+    state.app_path = program_folder.path();
     Started<> w(state);
     ASSERT_TRUE(w.shown());
     const QDir backups(seeded.backup_folder());
