@@ -20,10 +20,6 @@ namespace {
 
 QString hex4(uint16_t v) { return QString::number(v, 16).rightJustified(4, '0'); }
 
-QString version_text(const FirmwareVersion& v) {
-    return QString("%1.%2").arg(v.major).arg(v.minor, 2, 10, QChar('0'));
-}
-
 void list_differences(Terminal& t, const QString& who, const ImageDiff& d, const QString& from,
                       const QString& to) {
     for (const FieldChange& c : d.fields)
@@ -81,7 +77,7 @@ int info(Invocation& in) {
         const QString who = ends.size() > 1 ? o.port + ": " : QString();
         t.out(who + "type:     " + o.type_text + "\n");
         t.out(who + "firmware: " + o.firmware_text + "\n");
-        t.out(who + "version:  " + (o.version ? version_text(*o.version) : QString("unknown")) + "\n");
+        t.out(who + "version:  " + (o.version ? o.version->text() : QString("unknown")) + "\n");
     }
     return s.exit_code(ends);
 }
@@ -150,14 +146,14 @@ int verify(Invocation& in) {
         if (o.ok()) {
             t.out(who + (o.held == VerifyResult::Held::Adapted
                              ? "The pager holds the file as a write adapts it to firmware " +
-                                   version_text(*o.version) + ".\n"
+                                   o.version->text() + ".\n"
                              : QString("The pager holds the file as it is.\n")));
             continue;
         }
         if (!o.pager_image) continue;
         differ = true;
         t.err(who + (o.against_adapted ? "Compared with the file as a write adapts it to firmware " +
-                                              version_text(*o.version) + ":\n"
+                                              o.version->text() + ":\n"
                                         : QString("Compared with the file as it is:\n")));
         list_differences(t, who, o.differences, "file", "pager");
     }

@@ -45,8 +45,6 @@ public:
     /// says why on standard error.
     bool usable() const;
 
-    /// The box on the command's (first) port.
-    Programmer& box() { return *boxes_.front(); }
     /// Every box the command names, in the order of its --port options.
     const std::vector<Programmer*>& boxes() const { return boxes_; }
 

@@ -82,9 +82,6 @@ public:
     /// at beside the programmer's own.
     void set_outside_stop(const std::atomic<bool>* stop) { outside_stop_ = stop; }
 
-    /// Link state of the box (the frame sequence), for a test to look at
-    /// between operations.
-    const LinkState& link_state() const { return state_; }
 
 signals:
     void phase_changed(const QString& text);

@@ -25,6 +25,8 @@ struct FirmwareVersion {
     int minor = 0;
     /// 3.10 gives 310; 3.9 gives 309.
     int number() const { return 100 * major + minor; }
+    /// As the pager writes it: "3.10", "3.09".
+    QString text() const { return QString("%1.%2").arg(major).arg(minor, 2, 10, QChar('0')); }
 };
 
 /// The version after the first "V": the five characters after it must hold

@@ -76,7 +76,6 @@ void Form3::Command2_click() {
         Label2_->setText(select_port_text);
         return;
     }
-    connected_ = false;
     Programmer& box = window_.choose_port(cboCOM_->currentData().toString());
     // A port that does not open makes every attempt fail; the technician
     // sees why at once instead of only after the last attempt.
@@ -93,7 +92,6 @@ void Form3::Command2_click() {
     running_ = &box;
     const Outcome o = run_on(box, [](Programmer& p) { return p.connect_box(); });
     running_ = nullptr;
-    connected_ = o.answered;
     window_.connection_ended(o);
     accept();
 }

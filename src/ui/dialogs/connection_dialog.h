@@ -35,8 +35,6 @@ class Form3 : public QDialog {
 public:
     /// The loop runs on the box of the chosen port.
     Form3(QWidget* parent, ConnectionWindow& window);
-    /// The last connection loop ended with the box answering.
-    bool connected() const { return connected_; }
 
     /// Fills cboCOM with the ports and preselects one.
     void list_com_ports();
@@ -60,7 +58,6 @@ private:
     QPushButton* Command1_;
     QLabel* Label1_;
     QLabel* lblReason_;
-    bool connected_ = false;
     /// The box whose loop runs, if one does.
     Programmer* running_ = nullptr;
 };

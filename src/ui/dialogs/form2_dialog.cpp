@@ -122,7 +122,6 @@ Form2::~Form2() = default;
 
 void Form2::set_phase(const QString& text) {
     Label1_->setText(text);
-    emit phase_shown(text);
 }
 
 void Form2::set_fill(BarFill fill) {

@@ -70,10 +70,6 @@ public:
     /// cut off half-way by the close box.
     void done(int result) override;
 
-signals:
-    /// The phase text changed (what Label1 now shows).
-    void phase_shown(const QString& text);
-
 protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

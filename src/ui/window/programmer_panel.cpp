@@ -111,9 +111,7 @@ void ProgrammerPanel::take(const Outcome& o) {
             if (o.frequency_refused) frequency_.entry_refused();
             if (o.ok())
                 net_.written(before, doc_.image(),
-                             o.version ? QString("V%1.%2").arg(o.version->major).arg(
-                                             o.version->minor, 2, 10, QChar('0'))
-                                       : QString());
+                             o.version ? "V" + o.version->text() : QString());
             break;
         }
         case OperationKind::Verify:

@@ -57,8 +57,6 @@ public:
     /// The box on the chosen port (com_port), its messages shown by the window.
     Programmer& box();
     Programmer& box(const QString& port);
-    /// The boxes by port name, and the port list of the connection dialog.
-    Boxes& boxes() { return *boxes_; }
     /// The simulated box of port "SIM" (or "SIM1" ...); made on first use
     /// with the window's image (at start-up: the start image) on both banks.
     SimulatedProgrammer& simulator(const QString& name = simulator_port_name) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window's safety net, beside the specified flows: the image as
+// The main window's safety net, beside its read, write and verify: the image as
 // last opened, saved, read or written (the reference), with "modified" on
 // the status bar while the image differs from it and the Changes window
 // listing how; automatic backups and the programming log in the user's
