@@ -27,12 +27,6 @@ void StdTerminal::err(const QString& text) {
     std::fflush(stderr);
 }
 
-std::optional<QString> StdTerminal::read_line() {
-    std::string line;
-    if (!std::getline(std::cin, line)) return std::nullopt;
-    return QString::fromLocal8Bit(line.c_str());
-}
-
 QByteArray StdTerminal::read_all_input() {
     QByteArray all;
     char buf[4096];
@@ -80,6 +74,25 @@ void StdTerminal::read_keys(std::function<void(QChar)> key, std::function<void()
 }
 
 void StdTerminal::stop_keys() { keys_.reset(); }
+
+std::optional<QString> StdTerminal::read_line() {
+    // A question while the boxes' keys are read (a batch): the answer is a
+    // line typed as usual, seen as it is typed, and not taken for keys.
+    std::optional<termios> keys_mode;
+    const bool watching = keys_ && keys_->notifier->isEnabled();
+    if (keys_ && keys_->saved) {
+        termios now{};
+        if (tcgetattr(STDIN_FILENO, &now) == 0) keys_mode = now;
+        tcsetattr(STDIN_FILENO, TCSANOW, &*keys_->saved);
+    }
+    if (watching) keys_->notifier->setEnabled(false);
+    std::string line;
+    const bool got = bool(std::getline(std::cin, line));
+    if (keys_mode) tcsetattr(STDIN_FILENO, TCSANOW, &*keys_mode);
+    if (watching) keys_->notifier->setEnabled(true);
+    if (!got) return std::nullopt;
+    return QString::fromLocal8Bit(line.c_str());
+}
 
 StdTerminal::StdTerminal() = default;
 StdTerminal::~StdTerminal() = default;
