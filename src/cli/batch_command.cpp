@@ -76,6 +76,10 @@ int batch(Invocation& in) {
         t.err(*why + "\n");
         return file_failed;
     }
+    if (const auto misfit = results_misfit(std::get<Plan>(read), std::get<std::vector<Attempt>>(earlier), results)) {
+        t.err(*misfit + "\n");
+        return file_failed;
+    }
 
     LinkSession s(in);
     if (!s.usable()) return usage_error;

@@ -159,6 +159,20 @@ TEST(Batch, EachBoxStartsOnItsKeyAndTheEndOfTheInputStops) {
     EXPECT_TRUE(r.told().last().startsWith("Done 2, failed 0, left 8")) << r.told().last().toStdString();
 }
 
+// Rows are resumed by number: a plan changed since its results were kept
+// (a row inserted above a done one) is refused before anything is written.
+TEST(Batch, ResultsOfAnotherPlanAreRefused) {
+    BatchRig r;
+    put_file(r.file("plan.csv"), "label,capcode.1.address\nNurse,1200301\nDoctor,1200302\n");
+    ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
+    put_file(r.file("plan.csv"), "label,capcode.1.address\nPorter,1200303\nNurse,1200301\nDoctor,1200302\n");
+    r.boxes.simulator("SIM1").clear_requests();
+    EXPECT_EQ(r.batch({"--no-wait"}), file_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("row 1 was done as \"Nurse\" and is now \"Porter\""))
+        << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
+}
+
 // A waiting box starts on its number key, so only nine can wait.
 TEST(Batch, MoreThanNineBoxesNeedNoWait) {
     BatchRig r;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/files/batch_plan.h"
 #include "core/files/csv.h"
 #include "core/files/data_folder.h"
 #include "core/files/safe_save.h"
@@ -82,6 +83,25 @@ std::vector<int> done_rows(const std::vector<Attempt>& attempts) {
         if (a.status == Attempt::Status::Done && std::find(rows.begin(), rows.end(), a.plan_row) == rows.end())
             rows.push_back(a.plan_row);
     return rows;
+}
+
+std::optional<QString> results_misfit(const Plan& plan, const std::vector<Attempt>& attempts,
+                                      const QString& results_path) {
+    for (const Attempt& a : attempts) {
+        if (a.status != Attempt::Status::Done) continue;
+        const auto row = std::find_if(plan.rows.begin(), plan.rows.end(),
+                                      [&](const PlanRow& r) { return r.number == a.plan_row; });
+        const QString now = row == plan.rows.end() ? QString("no longer in the plan")
+                                                   : QString("now \"%1\"").arg(row->label);
+        if (row == plan.rows.end() || row->label != a.label)
+            return QString("The results [%1] are of another plan: row %2 was done as \"%3\" and is %4. "
+                           "A changed plan needs results of its own.")
+                .arg(results_path)
+                .arg(a.plan_row)
+                .arg(a.label)
+                .arg(now);
+    }
+    return std::nullopt;
 }
 
 }  // namespace vx

@@ -45,4 +45,12 @@ std::optional<QString> write_results(const QString& path, const std::vector<Atte
 /// The plan rows whose pager was written and verified.
 std::vector<int> done_rows(const std::vector<Attempt>& attempts);
 
+struct Plan;
+/// Why earlier results do not belong to this plan, or nothing. A resumed
+/// plan skips the rows its results call done, by number: a plan edited
+/// since (a row inserted, moved or removed) would skip the wrong pagers and
+/// give one capcode twice. A done row must still be there, under its label.
+std::optional<QString> results_misfit(const Plan& plan, const std::vector<Attempt>& attempts,
+                                      const QString& results_path);
+
 }  // namespace vx

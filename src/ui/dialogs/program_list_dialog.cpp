@@ -195,6 +195,10 @@ void ProgramListDialog::begin() {
         messages_.show(*why, MsgIcon::Error);
         return;
     }
+    if (const auto misfit = results_misfit(std::get<Plan>(read), std::get<std::vector<Attempt>>(earlier), results)) {
+        messages_.show(*misfit, MsgIcon::Error);
+        return;
+    }
     std::vector<Programmer*> chosen;
     for (int i = 0; i < lstBoxes_->count(); ++i) {
         const QListWidgetItem* item = lstBoxes_->item(i);
