@@ -22,6 +22,16 @@ enum class TransferKind { Read, Write, Verify };
 
 enum class OperationKind { Read, Write, Verify, Firmware, LinkTest, Connect };
 
+/// The operation a Pager command runs.
+constexpr OperationKind operation_of(TransferKind kind) {
+    switch (kind) {
+        case TransferKind::Read: return OperationKind::Read;
+        case TransferKind::Write: return OperationKind::Write;
+        case TransferKind::Verify: break;
+    }
+    return OperationKind::Verify;
+}
+
 /// The log's name of an operation ("read", "write", ..., "link").
 QString operation_name(OperationKind kind);
 

@@ -116,9 +116,14 @@ Document row_document(const Document& base, const PlanRow& row) {
     return doc;
 }
 
-QString row_summary(const PlanRow& row) {
+QStringList row_settings(const PlanRow& row) {
     QStringList settings;
     for (const auto& [field, text] : row.cells) settings << QString::fromStdString(field->name) + " " + text;
+    return settings;
+}
+
+QString row_summary(const PlanRow& row) {
+    const QStringList settings = row_settings(row);
     const QString what = settings.isEmpty() ? QString("the base table") : settings.join(", ");
     return row.label.isEmpty() ? what : row.label + ": " + what;
 }

@@ -54,6 +54,8 @@ std::variant<Plan, QStringList> read_plan(const QByteArray& bytes, const Documen
 /// image (the plan was checked, so they fit).
 Document row_document(const Document& base, const PlanRow& row);
 
+/// Each setting a row sets, for a person: "capcode.1.address 1200301".
+QStringList row_settings(const PlanRow& row);
 /// What a row sets, for a person: "Ward 4 nurse: capcode.1.address 1200301,
 /// capcode.2.address 1200900".
 QString row_summary(const PlanRow& row);

@@ -24,15 +24,6 @@ const char* const modify_mode_refused = "Modify Mode can not write! Please check
 /// The bar's maximum before the first operation sets its own.
 constexpr int design_maximum = 76;
 
-const char* operation_name(TransferKind kind) {
-    switch (kind) {
-        case TransferKind::Read: return "read";
-        case TransferKind::Write: return "write";
-        case TransferKind::Verify: return "verify";
-    }
-    return "";
-}
-
 /// "Bank 1 (1 of 2)  ·  37% of the write  ·  about 6 s left".
 QString overall_text(TransferKind kind, const OverallProgress& o) {
     QString where = "Link test";
@@ -44,7 +35,7 @@ QString overall_text(TransferKind kind, const OverallProgress& o) {
             where += " (backed up first)";  // read before the write erases it
     }
     const int percent = int(o.done * 100);
-    QString text = QString("%1  \u00B7  %2% of the %3").arg(where).arg(percent).arg(operation_name(kind));
+    QString text = QString("%1  \u00B7  %2% of the %3").arg(where).arg(percent).arg(operation_name(operation_of(kind)));
     if (o.left_ms > 0)
         text += QString("  \u00B7  about %1 s left").arg(int(std::ceil(double(o.left_ms) / 1000.0)));
     return text;

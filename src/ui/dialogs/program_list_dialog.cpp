@@ -167,11 +167,9 @@ void ProgramListDialog::open_plan() {
         tblPlan_->setRowCount(int(plan->rows.size()));
         for (size_t r = 0; r < plan->rows.size(); ++r) {
             const PlanRow& row = plan->rows[r];
-            QStringList settings;
-            for (const auto& [field, text] : row.cells) settings << QString::fromStdString(field->name) + " " + text;
             tblPlan_->setItem(int(r), 0, new QTableWidgetItem(QString::number(row.number)));
             tblPlan_->setItem(int(r), 1, new QTableWidgetItem(row.label));
-            tblPlan_->setItem(int(r), 2, new QTableWidgetItem(settings.join(", ")));
+            tblPlan_->setItem(int(r), 2, new QTableWidgetItem(row_settings(row).join(", ")));
             tblPlan_->setItem(int(r), 3, new QTableWidgetItem(""));
         }
     }
@@ -290,9 +288,8 @@ void ProgramListDialog::show_box(int b) {
     if (box.row >= 0) {
         // The row, then each setting it sets on a line of its own.
         const PlanRow& row = run_->plan().rows[size_t(box.row)];
-        QStringList lines{QString("Row %1").arg(row.number) + (row.label.isEmpty() ? QString() : ": " + row.label)};
-        for (const auto& [field, text] : row.cells) lines << QString::fromStdString(field->name) + " " + text;
-        p.row->setText(lines.join('\n'));
+        const QString head = QString("Row %1").arg(row.number) + (row.label.isEmpty() ? QString() : ": " + row.label);
+        p.row->setText((QStringList{head} + row_settings(row)).join('\n'));
     } else {
         p.row->setText("No more rows");
     }

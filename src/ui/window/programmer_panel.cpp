@@ -172,9 +172,7 @@ void ProgrammerPanel::program_from_list() {
 }
 
 void ProgrammerPanel::check_firmware() {
-    const Outcome o = run_on(box(), [](Programmer& p) { return p.query_firmware(); });
-    if (o.pager_rejected) pager_rejected_ = *o.pager_rejected;
-    net_.told(o);
+    take(run_on(box(), [](Programmer& p) { return p.query_firmware(); }));
 }
 
 }  // namespace vx

@@ -108,11 +108,15 @@ void SafetyNet::add_menus(QMenu* file, QAction* exit, QMenu* help) {
     connect(compare, &QAction::triggered, this, [this] { compare_with_file(); });
 }
 
-void SafetyNet::mark_reference(ImageFrom from) {
+void SafetyNet::set_reference(const ConfigImage& image, ImageFrom from) {
     has_reference_ = true;
-    reference_ = doc_.image();
+    reference_ = image;
     from_ = from;
     reference_time_ = QTime::currentTime().toString("HH:mm:ss");
+}
+
+void SafetyNet::mark_reference(ImageFrom from) {
+    set_reference(doc_.image(), from);
     // What a write changed to fit its pager is old news once another image
     // is shown.
     if (changes_) changes_->clear_adapted();
@@ -123,10 +127,7 @@ void SafetyNet::mark_reference(ImageFrom from) {
 void SafetyNet::written(const ConfigImage& before, const ConfigImage& image,
                         const QString& firmware) {
     // What a pager now holds is the image as last written.
-    has_reference_ = true;
-    reference_ = image;
-    from_ = ImageFrom::Written;
-    reference_time_ = QTime::currentTime().toString("HH:mm:ss");
+    set_reference(image, ImageFrom::Written);
     const int adapted = changes().show_adapted(
         before, image, "Changed by the write to fit the pager's firmware " + firmware + ":");
     if (adapted > 0)

@@ -95,6 +95,8 @@ signals:
     void recent_file_chosen(const QString& path);
 
 private:
+    /// The image that now counts as unmodified, where it came from and when.
+    void set_reference(const ConfigImage& image, ImageFrom from);
     void open_recent(const QString& path);
     void fill_recent();
     ChangesWindow& changes();
