@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/output.h"
 #include "cli/session.h"
 #include "core/files/batch_plan.h"
 #include "core/files/batch_results.h"
@@ -34,15 +35,20 @@ QString box_line(const PlanRun& run, int b, bool no_wait) {
         const PlanRow& row = run.plan().rows[size_t(box.row)];
         return QString("row %1 (%2)").arg(row.number).arg(row_summary(row));
     };
+    const QString note = box.no_answer  ? "the box does not answer: " + box.last + "; "
+                         : box.set_aside ? QString("set the failed pager aside; ")
+                                         : QString();
     switch (box.phase) {
         case PlanRun::BoxPhase::WaitingForPager:
-            return who + (box.set_aside ? "set the failed pager aside; " : QString()) + "next " +
-                   row_text() +
+            return who + note + "next " + row_text() +
                    (no_wait ? QString() : QString(": place the pager and press %1").arg(b + 1));
         case PlanRun::BoxPhase::Writing: return who + "writing " + row_text();
         case PlanRun::BoxPhase::Verifying: return who + "verifying";
         case PlanRun::BoxPhase::Finished:
-            return who + (box.set_aside ? "set the failed pager aside; " : QString()) + "no more rows";
+            return who + note +
+                   (box.no_answer                        ? "it takes no more rows"
+                    : run.closing() && run.left() > 0    ? "stopped"
+                                                         : "no more rows");
         case PlanRun::BoxPhase::Idle: break;
     }
     return {};
@@ -71,14 +77,9 @@ int batch(Invocation& in) {
         return file_failed;
     }
     const QString results = in.results.isEmpty() ? results_path_for(plan_path) : in.results;
-    const auto earlier = read_results(results);
-    if (const auto* why = std::get_if<QString>(&earlier)) {
-        t.err(*why + "\n");
-        return file_failed;
-    }
-    if (const auto misfit = results_misfit(std::get<Plan>(read), std::get<std::vector<Attempt>>(earlier), results)) {
-        t.err(*misfit + "\n");
-        return file_failed;
+    if (is_standard_output(results)) {
+        t.err("vx420 batch: the results are saved again after every pager; give them a file with --results\n");
+        return usage_error;
     }
 
     LinkSession s(in);
@@ -87,6 +88,13 @@ int batch(Invocation& in) {
     if (!in.no_wait && s.boxes().size() > 9) {
         t.err("vx420 batch: at most 9 ports wait for their number key; with more, use --no-wait\n");
         return usage_error;
+    }
+    // The record can be kept before any pager is programmed: without it a
+    // batch run again would program finished rows a second time.
+    const auto earlier = results_to_go_on_from(std::get<Plan>(read), opened.doc, results);
+    if (const auto* why = std::get_if<QString>(&earlier)) {
+        t.err(*why + "\n");
+        return file_failed;
     }
     PlanRun::Options options;
     options.no_wait = in.no_wait;
@@ -103,15 +111,17 @@ int batch(Invocation& in) {
         const QString line = box_line(run, b, in.no_wait);
         if (!line.isEmpty()) t.err(line + "\n");
     });
-    QObject::connect(&run, &PlanRun::row_changed, &loop, [&](int r) {
-        const PlanRun::Row& row = run.rows()[size_t(r)];
+    QObject::connect(&run, &PlanRun::attempt_ended, &loop, [&](int r, int, PlanRun::Ending ending) {
         const PlanRow& planned = run.plan().rows[size_t(r)];
-        if (row.state == PlanRun::RowState::Done)
-            t.err(QString("row %1%2: written and verified\n")
-                      .arg(planned.number)
-                      .arg(planned.label.isEmpty() ? QString() : " (" + planned.label + ")"));
-        else if (row.box < 0 && row.failures > 0 && !row.reason.isEmpty())
-            t.err(QString("row %1: failed: %2\n").arg(planned.number).arg(row.reason));
+        const QString row = QString("row %1").arg(planned.number) +
+                            (planned.label.isEmpty() ? QString() : " (" + planned.label + ")");
+        const QString& reason = run.rows()[size_t(r)].reason;
+        switch (ending) {
+            case PlanRun::Ending::Done: t.err(row + ": written and verified\n"); break;
+            case PlanRun::Ending::Failed: t.err(row + ": failed: " + reason + "\n"); break;
+            case PlanRun::Ending::CutOff: t.err(row + ": cut off: " + reason + "; it goes to the next pager\n"); break;
+            case PlanRun::Ending::NoAnswer: break;  // the box's line says it
+        }
     });
     QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { t.err(run.problem() + "\n"); });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
@@ -146,7 +156,11 @@ int batch(Invocation& in) {
               .arg(qRound(run.pagers_per_hour()))
               .arg(results));
     if (s.interrupted()) return s.interrupt_status();
-    return run.left() == 0 ? success : transfer_failed;
+    if (run.left() == 0) return success;
+    // Rows left because no box answered: as for any command, the programmer.
+    const bool no_box = std::all_of(run.boxes().begin(), run.boxes().end(),
+                                    [](const PlanRun::Box& box) { return box.no_answer; });
+    return no_box ? no_programmer : transfer_failed;
 }
 
 }  // namespace vx::cli

@@ -63,7 +63,9 @@ const Command commands[] = {
      "firmware, and says which. On a difference, lists every differing setting by name with "
      "the file's and the pager's value. With several --port options, every box at once.",
      link_opts | several_ports, 1, 1, verify},
-    {"batch", "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE]",
+    {"batch",
+     "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE] [--allow-repeats] "
+     "[--backup-pager]",
      "Program pagers from a list, on one or several boxes at once.",
      "PLAN.csv has one row per pager: an optional label column and settings by name "
      "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
@@ -75,7 +77,8 @@ const Command commands[] = {
      "verified; a failed row goes to the next pager, and the box's pager is to be set aside. "
      "Every attempt goes into PLAN.results.csv (or --results FILE), saved after each; run "
      "again, the batch goes on where it stopped. Exit status 0 when every row is done, 5 when "
-     "rows are left.",
+     "rows are left, 3 when rows are left because no box answers, 6 for a refused plan or "
+     "results that cannot be kept.",
      link_opts | yes | backup_pager | several_ports | no_wait | results | allow_repeats, 2, 2, batch},
     {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "",
      json, 1, 1, show},
@@ -114,7 +117,10 @@ QString general_help() {
 }
 
 QString command_help(const Command& c) {
-    QString t = QString("Usage: vx420 %1 %2\n%3\n").arg(c.name).arg(c.usage).arg(c.summary);
+    QString t = QString("Usage: vx420 %1%2\n%3\n")
+                    .arg(c.name)
+                    .arg(*c.usage ? QString(" ") + c.usage : QString())
+                    .arg(c.summary);
     if (*c.details) t += QString("\n%1\n").arg(c.details);
     struct Line {
         unsigned flag;
@@ -264,7 +270,14 @@ int run(const QStringList& args, Context& context) {
     if (in.ports.removeDuplicates() > 0) return usage(t, "a port is named twice", c->name);
     if (QString(c->name) == "read" && in.output.isEmpty()) return usage(t, "-o is needed", c->name);
     if (QString(c->name) == "import" && in.output.isEmpty()) return usage(t, "-o is needed", c->name);
-    return c->run(in);
+    const int status = c->run(in);
+    // Bytes lost on the way out mean the result did not arrive whole,
+    // whatever the command itself made of it.
+    if (const auto why = t.output_failure()) {
+        t.err("Standard output could not be written: " + *why + "\n");
+        if (status == success || status == differences) return file_failed;
+    }
+    return status;
 }
 
 }  // namespace vx::cli

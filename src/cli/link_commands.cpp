@@ -83,6 +83,9 @@ int info(Invocation& in) {
 }
 
 int read(Invocation& in) {
+    // Refused before the pager is read: the log then names no table that
+    // was never saved.
+    if (!output_usable(in, in.output)) return file_failed;
     LinkSession s(in);
     if (!s.usable()) return usage_error;
     const QString to = is_standard_output(in.output) ? QString() : in.output;

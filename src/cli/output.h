@@ -16,6 +16,12 @@ namespace vx::cli {
 /// Whether the path means standard output.
 bool is_standard_output(const QString& path);
 
+/// Whether the result can go to the path: standard output, or a regular
+/// file (new or old) in a folder that exists and takes files, and none of
+/// the command's inputs; told on standard error when it cannot. Asked
+/// before a pager is read, so that nothing is read for nowhere.
+bool output_usable(Invocation& in, const QString& path);
+
 /// Writes the command's result; false (told on standard error) when it is
 /// refused or cannot be written.
 bool write_output(Invocation& in, const QString& path, const QByteArray& bytes);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/terminal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -17,8 +19,10 @@ void StdTerminal::out(const QString& text) {
 }
 
 void StdTerminal::out_bytes(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    if ((std::fflush(stdout) != 0 || written != size_t(bytes.size())) && !output_failure_)
+        output_failure_ = errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("a write failed");
 }
 
 void StdTerminal::err(const QString& text) {

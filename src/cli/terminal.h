@@ -35,6 +35,10 @@ public:
     /// stop_keys().
     virtual void read_keys(std::function<void(QChar)> key, std::function<void()> end) = 0;
     virtual void stop_keys() = 0;
+
+    /// Why standard output lost bytes (a full disk, a closed file), if it
+    /// did: a table sent there is then not whole, and the command failed.
+    virtual std::optional<QString> output_failure() const { return std::nullopt; }
 };
 
 /// The process's own standard streams.
@@ -50,11 +54,13 @@ public:
     bool error_is_terminal() const override;
     void read_keys(std::function<void(QChar)> key, std::function<void()> end) override;
     void stop_keys() override;
+    std::optional<QString> output_failure() const override { return output_failure_; }
     ~StdTerminal() override;
 
 private:
     struct Keys;
     std::unique_ptr<Keys> keys_;
+    std::optional<QString> output_failure_;
 };
 
 /// The window's messages as lines on standard error. A question is asked

@@ -75,6 +75,8 @@ void PlanRun::begin(int b) {
     const PlanRow& row = plan_.rows[size_t(box.row)];
     box.phase = BoxPhase::Writing;
     box.set_aside = false;
+    box.no_answer = false;
+    written_[size_t(b)].reset();
     Attempt a;
     a.plan_row = row.number;
     a.label = row.label;
@@ -86,60 +88,111 @@ void PlanRun::begin(int b) {
     emit box_changed(b);
     const WriteRequest request{row_document(base_, row), options_.table_file, options_.backup_pager,
                                {row.label, row.number}};
-    if (!programmers_[size_t(b)]->write(request)) end_attempt(b, false, "the box is busy", nullptr);
+    if (!programmers_[size_t(b)]->write(request)) end_attempt(b, Ending::Failed, "the box is busy", nullptr);
 }
 
 void PlanRun::on_outcome(int b, const Outcome& o) {
     Box& box = boxes_[size_t(b)];
+    const bool writing = box.phase == BoxPhase::Writing;
+    const bool working = writing || box.phase == BoxPhase::Verifying;
+    // The write this attempt made, and what it came to so far.
+    const Outcome* write = writing ? &o : (written_[size_t(b)] ? &*written_[size_t(b)] : nullptr);
+    const QString told = writing || !write ? o.result : write->result + " | " + o.result;
+    if (working && o.status == TransferStatus::Interrupted) {
+        // Cut off (an interrupt, the owner going away): the whole run stops,
+        // and no box takes another pager.
+        stop();
+        return end_attempt(b, Ending::CutOff, told, write);
+    }
+    if (working && o.status == TransferStatus::BoardNotFound) {
+        // The box, not the pager: the port would not open or nothing answers.
+        return end_attempt(b, Ending::NoAnswer,
+                           o.open_error.isEmpty() ? told : told + " (" + o.open_error + ")", write);
+    }
     if (o.kind == OperationKind::Write && box.phase == BoxPhase::Writing) {
-        if (!o.ok() || stopping_) return end_attempt(b, false, o.result, &o);
+        // Written as the stop came: never verified, so not done.
+        if (stopping_) return end_attempt(b, Ending::CutOff, o.result + " | interrupted", &o);
+        if (!o.ok()) return end_attempt(b, Ending::Failed, o.result, &o);
         written_[size_t(b)] = o;
         box.phase = BoxPhase::Verifying;
         emit box_changed(b);
         const PlanRow& row = plan_.rows[size_t(box.row)];
         const VerifyRequest request{o.document->image, options_.table_file, std::nullopt,
                                     {row.label, row.number}};
-        if (!programmers_[size_t(b)]->verify(request)) end_attempt(b, false, "the box is busy", &o);
+        if (!programmers_[size_t(b)]->verify(request)) end_attempt(b, Ending::Failed, "the box is busy", &o);
         return;
     }
-    if (o.kind == OperationKind::Verify && box.phase == BoxPhase::Verifying) {
-        const Outcome write = *written_[size_t(b)];
-        end_attempt(b, o.ok(), write.result + " | " + o.result, &write);
-    }
+    if (o.kind == OperationKind::Verify && box.phase == BoxPhase::Verifying)
+        end_attempt(b, o.ok() ? Ending::Done : Ending::Failed, told, write);
 }
 
-void PlanRun::end_attempt(int b, bool done, const QString& told, const Outcome* write) {
+// write is read before the box takes its next row (which forgets it).
+void PlanRun::end_attempt(int b, Ending ending, const QString& told, const Outcome* write) {
     Box& box = boxes_[size_t(b)];
-    Row& row = rows_[size_t(box.row)];
+    const int r = box.row;
+    Row& row = rows_[size_t(r)];
     Attempt& a = attempts_[size_t(current_attempt_[size_t(b)])];
     a.end = QDateTime::currentDateTime();
-    a.status = done ? Attempt::Status::Done : Attempt::Status::Failed;
+    a.status = ending == Ending::Done ? Attempt::Status::Done : Attempt::Status::Failed;
     a.result = told;
     if (write && write->document) a.capcodes = enabled_capcodes(write->document->image);
     if (write) a.backup_file = write->backups.join("; ");
     save();
     box.last = a.result;
-    if (done) {
-        row.state = RowState::Done;
-        ++done_now_;
-    } else {
-        // The pager is set aside; the row goes to the next pager on any box.
-        ++failed_;
-        ++row.failures;
-        row.reason = a.result;
-        box.set_aside = true;
-        if (row.failures >= options_.tries || stopping_) {
-            row.state = RowState::Failed;
-        } else {
-            row.state = RowState::Waiting;
-            queue_.push_front(box.row);
-        }
-    }
+    box.no_answer = ending == Ending::NoAnswer;
     row.box = -1;
-    emit row_changed(box.row);
+    switch (ending) {
+        case Ending::Done:
+            row.state = RowState::Done;
+            ++done_now_;
+            break;
+        case Ending::Failed:
+            // The pager is set aside; the row goes to the next pager on any
+            // box, or is left for another run after its last try.
+            ++failed_;
+            ++row.failures;
+            row.reason = a.result;
+            box.set_aside = true;
+            if (row.failures >= options_.tries) row.state = RowState::Failed;
+            else requeue(r);
+            break;
+        case Ending::CutOff:
+            // The pager did not get its row (set it aside); the row is
+            // programmed again on the next pager, in this run or the next.
+            row.reason = a.result;
+            box.set_aside = true;
+            requeue(r);
+            break;
+        case Ending::NoAnswer:
+            // Not the pager's fault: it stays on the box, and the row waits.
+            row.reason = a.result;
+            requeue(r);
+            break;
+    }
+    emit attempt_ended(r, b, ending);
+    emit row_changed(r);
     box.phase = BoxPhase::Idle;
-    offer_next(b);
+    // A box that does not answer leaves a run that goes on by itself; one
+    // that waits for the technician offers the row again once the box is
+    // seen to.
+    if (box.no_answer && options_.no_wait) {
+        box.row = -1;
+        box.phase = BoxPhase::Finished;
+        emit box_changed(b);
+    } else {
+        offer_next(b);
+    }
+    // A row given back goes to a box that had run out of rows.
+    for (size_t other = 0; other < boxes_.size() && !queue_.empty(); ++other) {
+        const Box& x = boxes_[other];
+        if (int(other) != b && x.phase == BoxPhase::Finished && !x.no_answer && !closing_) offer_next(int(other));
+    }
     check_finished();
+}
+
+void PlanRun::requeue(int r) {
+    rows_[size_t(r)].state = RowState::Waiting;
+    queue_.push_front(r);
 }
 
 void PlanRun::close() {
@@ -173,6 +226,8 @@ void PlanRun::save() {
     if (const auto why = write_results(options_.results_path, attempts_)) {
         problem_ = *why;
         emit problem_found();
+        // No further pager without its record; those on the boxes finish.
+        close();
     }
 }
 

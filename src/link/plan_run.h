@@ -43,9 +43,14 @@ public:
         RowState state = RowState::Waiting;
         int box = -1;
         int failures = 0;
-        /// Why its last attempt failed.
+        /// Why its last attempt failed or was cut off.
         QString reason;
     };
+
+    /// How a pager's attempt at its row ended: written and verified; failed
+    /// (the pager is set aside); cut off by a stop (set aside, the row is
+    /// programmed again); the box itself did not answer (the row waits).
+    enum class Ending { Done, Failed, CutOff, NoAnswer };
 
     enum class BoxPhase { Idle, WaitingForPager, Writing, Verifying, Finished };
     struct Box {
@@ -54,6 +59,9 @@ public:
         int row = -1;
         /// Its last pager failed: set it aside.
         bool set_aside = false;
+        /// The box itself did not answer on its last try (last says why):
+        /// the pager was not at fault, and its row went back to the queue.
+        bool no_answer = false;
         /// The last pager's outcome, as the user was told it.
         QString last;
     };
@@ -84,11 +92,15 @@ public:
     double pagers_per_hour() const;
     qint64 elapsed_ms() const { return clock_.isValid() ? clock_.elapsed() : 0; }
     bool finished() const { return finished_; }
+    /// No new pager starts (closed or stopped).
+    bool closing() const { return closing_; }
     /// Why the results could not be saved, if they could not.
     QString problem() const { return problem_; }
 
 signals:
     void row_changed(int row);
+    /// A pager's attempt at a row ended (told before the box moves on).
+    void attempt_ended(int row, int box, vx::PlanRun::Ending ending);
     void box_changed(int box);
     /// The results file could not be saved (problem() says why).
     void problem_found();
@@ -98,7 +110,8 @@ private:
     void offer_next(int box);
     void begin(int box);
     void on_outcome(int box, const Outcome& o);
-    void end_attempt(int box, bool done, const QString& told, const Outcome* write);
+    void end_attempt(int box, Ending ending, const QString& told, const Outcome* write);
+    void requeue(int row);
     void save();
     void check_finished();
 

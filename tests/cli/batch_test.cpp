@@ -126,9 +126,16 @@ TEST(Batch, AnInterruptedBatchRunAgainNeverProgramsAFinishedRowTwice) {
     const std::vector<int> done_first = done_rows(first);
     ASSERT_FALSE(done_first.empty());
     // The pager cut off is recorded as the log records it.
-    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const Attempt& a) {
+    const auto cut_off = std::count_if(first.begin(), first.end(), [](const Attempt& a) {
         return a.status == Attempt::Status::Failed && a.result.endsWith("interrupted");
-    }));
+    });
+    EXPECT_GE(cut_off, 1);
+    // The interrupt stops the batch: only the pagers on the two boxes were
+    // cut off, none was started after it, and none counts as failed.
+    EXPECT_LE(cut_off, 2);
+    EXPECT_EQ(first.size(), done_first.size() + size_t(cut_off)) << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.told().last().contains(", failed 0, ")) << r.told().last().toStdString();
+    EXPECT_TRUE(r.terminal.errors.contains("interrupted; it goes to the next pager")) << r.terminal.errors.toStdString();
     ASSERT_LT(done_first.size(), 10u);
 
     r.verified.clear();
@@ -171,6 +178,50 @@ TEST(Batch, ResultsOfAnotherPlanAreRefused) {
     EXPECT_TRUE(r.terminal.errors.contains("row 1 was done as \"Nurse\" and is now \"Porter\""))
         << r.terminal.errors.toStdString();
     EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
+
+    // The same rows under the same labels, but a done row's capcode changed:
+    // its pager got another capcode than the plan now gives.
+    put_file(r.file("plan.csv"), "label,capcode.1.address\nNurse,1200311\nDoctor,1200302\n");
+    EXPECT_EQ(r.batch({"--no-wait"}), file_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("row 1 was done as \"Nurse\" and got capcodes 1:1200301 and now gives 1:1200311"))
+        << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
+}
+
+// A box whose port will not open is not a pager that failed: its row goes
+// to a box that works. Alone, it leaves every row, with the status of a
+// programmer that does not answer.
+TEST(Batch, ABoxThatDoesNotAnswerGivesItsRowsBackWithoutBlamingAPager) {
+    BatchRig r;
+    r.boxes.simulator("SIM2").set_open_error("No such file or directory");
+    ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
+    std::vector<uint32_t> seen = r.verified;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, planned());
+    for (const Attempt& a : r.attempts()) {
+        if (a.port == "SIM2") {
+            EXPECT_TRUE(a.result.contains("No such file or directory")) << a.result.toStdString();
+        }
+    }
+    EXPECT_TRUE(r.terminal.errors.contains("SIM2: the box does not answer: ")) << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.told().last().startsWith("Done 10, failed 0, left 0")) << r.told().last().toStdString();
+
+    BatchRig alone;
+    alone.boxes.simulator("SIM1").set_open_error("No such file or directory");
+    EXPECT_EQ(alone.run({"batch", alone.file("base.tbl"), alone.file("plan.csv"), "--port", "SIM1", "--no-wait"}),
+              no_programmer);
+    EXPECT_EQ(alone.attempts().size(), 1u);
+    EXPECT_TRUE(alone.told().last().startsWith("Done 0, failed 0, left 10")) << alone.told().last().toStdString();
+}
+
+// Without its record a batch run again would program finished rows twice:
+// results that cannot be kept stop it before the first pager.
+TEST(Batch, ResultsThatCannotBeKeptStopItBeforeThePagers) {
+    BatchRig r;
+    EXPECT_EQ(r.batch({"--no-wait", "--results", r.file("no-such-folder/plan.results.csv")}), file_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("could not be saved")) << r.terminal.errors.toStdString();
+    EXPECT_EQ(r.batch({"--no-wait", "--results", "-"}), usage_error);
+    for (const char* box : {"SIM1", "SIM2"}) EXPECT_TRUE(r.boxes.simulator(box).requests().empty()) << box;
 }
 
 // A waiting box starts on its number key, so only nine can wait.

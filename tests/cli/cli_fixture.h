@@ -45,8 +45,11 @@ public:
     }
     void stop_keys() override {}
     bool error_is_terminal() const override { return false; }
+    std::optional<QString> output_failure() const override { return lost_output; }
 
     QString output, errors;
+    /// Standard output lost bytes (a full disk) for this reason.
+    std::optional<QString> lost_output;
     QByteArray output_bytes, input_bytes;
     std::deque<QString> input;
 };

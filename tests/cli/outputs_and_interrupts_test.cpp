@@ -60,12 +60,26 @@ TEST(CommandLineOutputs, ADashIsStandardOutputAndNoOutputReplacesItsInputOrADevi
         {{"read", "--port", "SIM", "-o", r.dir.path()}, "it is a folder"},
         {{"read", "--port", "SIM", "-o", "/dev/null"}, "it is a device, not a file"},
         {{"export", table, "-o", "/dev/null"}, "it is a device, not a file"},
+        {{"read", "--port", "SIM", "-o", r.file("no/such/x.tbl")}, "its folder does not exist"},
     };
     for (const auto& c : refused) {
+        r.box().clear_requests();
         EXPECT_EQ(r.run(c.args), file_failed) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.terminal.errors.contains(c.told)) << r.terminal.errors.toStdString();
+        // Refused before the pager is read: nothing read for nowhere.
+        EXPECT_TRUE(r.box().requests().empty()) << c.args.join(' ').toStdString();
     }
     EXPECT_EQ(file_content(table), start_bytes());
+
+    // Standard output that loses bytes (a full disk) fails the command.
+    r.terminal.lost_output = "No space left on device";
+    for (const QStringList& args : {QStringList{"read", "--port", "SIM", "-o", "-"}, {"export", table, "-o", "-"},
+                                    {"show", table}, {"fields"}}) {
+        EXPECT_EQ(r.run(args), file_failed) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.terminal.errors.contains("Standard output could not be written: No space left on device"))
+            << r.terminal.errors.toStdString();
+    }
+    r.terminal.lost_output.reset();
     EXPECT_TRUE(QFileInfo("/dev/null").isSymLink() || !QFileInfo("/dev/null").isFile());
 }
 

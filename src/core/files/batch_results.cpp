@@ -85,16 +85,19 @@ std::vector<int> done_rows(const std::vector<Attempt>& attempts) {
     return rows;
 }
 
-std::optional<QString> results_misfit(const Plan& plan, const std::vector<Attempt>& attempts,
-                                      const QString& results_path) {
+std::optional<QString> results_misfit(const Plan& plan, const Document& base,
+                                      const std::vector<Attempt>& attempts, const QString& results_path) {
     for (const Attempt& a : attempts) {
         if (a.status != Attempt::Status::Done) continue;
         const auto row = std::find_if(plan.rows.begin(), plan.rows.end(),
                                       [&](const PlanRow& r) { return r.number == a.plan_row; });
-        const QString now = row == plan.rows.end() ? QString("no longer in the plan")
-                                                   : QString("now \"%1\"").arg(row->label);
-        if (row == plan.rows.end() || row->label != a.label)
-            return QString("The results [%1] are of another plan: row %2 was done as \"%3\" and is %4. "
+        QString now;
+        if (row == plan.rows.end()) now = "is no longer in the plan";
+        else if (row->label != a.label) now = QString("is now \"%1\"").arg(row->label);
+        else if (const QString gives = enabled_capcodes(row_document(base, *row).image); gives != a.capcodes)
+            now = QString("got capcodes %1 and now gives %2").arg(a.capcodes, gives);
+        if (!now.isEmpty())
+            return QString("The results [%1] are of another plan: row %2 was done as \"%3\" and %4. "
                            "A changed plan needs results of its own.")
                 .arg(results_path)
                 .arg(a.plan_row)
@@ -102,6 +105,16 @@ std::optional<QString> results_misfit(const Plan& plan, const std::vector<Attemp
                 .arg(now);
     }
     return std::nullopt;
+}
+
+std::variant<std::vector<Attempt>, QString> results_to_go_on_from(const Plan& plan, const Document& base,
+                                                                  const QString& path) {
+    auto earlier = read_results(path);
+    if (const auto* why = std::get_if<QString>(&earlier)) return *why;
+    const auto& attempts = std::get<std::vector<Attempt>>(earlier);
+    if (const auto misfit = results_misfit(plan, base, attempts, path)) return *misfit;
+    if (const auto why = write_results(path, attempts)) return *why;
+    return earlier;
 }
 
 }  // namespace vx

@@ -46,11 +46,20 @@ std::optional<QString> write_results(const QString& path, const std::vector<Atte
 std::vector<int> done_rows(const std::vector<Attempt>& attempts);
 
 struct Plan;
-/// Why earlier results do not belong to this plan, or nothing. A resumed
-/// plan skips the rows its results call done, by number: a plan edited
-/// since (a row inserted, moved or removed) would skip the wrong pagers and
-/// give one capcode twice. A done row must still be there, under its label.
-std::optional<QString> results_misfit(const Plan& plan, const std::vector<Attempt>& attempts,
-                                      const QString& results_path);
+struct Document;
+/// Why earlier results do not belong to this plan on this base, or nothing.
+/// A resumed plan skips the rows its results call done, by number: a plan
+/// edited since (a row inserted, moved or removed, or its capcodes changed)
+/// would skip the wrong pagers and give one capcode twice. A done row must
+/// still be there, under its label, giving the capcodes its pager got.
+std::optional<QString> results_misfit(const Plan& plan, const Document& base,
+                                      const std::vector<Attempt>& attempts, const QString& results_path);
+
+/// The attempts a run of the plan goes on from: those kept at the path
+/// (none at first), checked against the plan, and saved again, so that the
+/// file is known to take the record before any pager is programmed. Or why
+/// the run cannot go on from them or keep its record there.
+std::variant<std::vector<Attempt>, QString> results_to_go_on_from(const Plan& plan, const Document& base,
+                                                                  const QString& path);
 
 }  // namespace vx

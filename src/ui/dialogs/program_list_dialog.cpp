@@ -49,7 +49,10 @@ QString state_text(const PlanRun& run, int r) {
     const PlanRun::Row& row = run.rows()[size_t(r)];
     switch (row.state) {
         case PlanRun::RowState::Waiting:
-            return row.failures ? "waiting (failed: " + row.reason + ")" : QString("waiting");
+            // Why it waits again: its last pager failed, was cut off, or its
+            // box did not answer.
+            if (row.failures) return "waiting (failed: " + row.reason + ")";
+            return row.reason.isEmpty() ? QString("waiting") : "waiting (" + row.reason + ")";
         case PlanRun::RowState::OnBox:
             return QString("on box %1 (%2)").arg(row.box + 1).arg(run.programmer(row.box).port_name());
         case PlanRun::RowState::Done: return "written and verified";
@@ -188,13 +191,9 @@ void ProgramListDialog::begin() {
         return;
     }
     const QString results = results_path_for(plan_path_);
-    const auto earlier = read_results(results);
+    const auto earlier = results_to_go_on_from(std::get<Plan>(read), base_, results);
     if (const auto* why = std::get_if<QString>(&earlier)) {
         messages_.show(*why, MsgIcon::Error);
-        return;
-    }
-    if (const auto misfit = results_misfit(std::get<Plan>(read), std::get<std::vector<Attempt>>(earlier), results)) {
-        messages_.show(*misfit, MsgIcon::Error);
         return;
     }
     std::vector<Programmer*> chosen;
@@ -299,7 +298,9 @@ void ProgramListDialog::show_box(int b) {
     } else if (box.phase == PlanRun::BoxPhase::Finished) {
         p.phase->setText("Finished");
     }
-    if (box.set_aside && box.phase != PlanRun::BoxPhase::Writing)
+    if (box.no_answer && box.phase != PlanRun::BoxPhase::Writing)
+        p.note->setText("The box does not answer: " + box.last);
+    else if (box.set_aside && box.phase != PlanRun::BoxPhase::Writing)
         p.note->setText("Set the failed pager aside: " + box.last);
 }
 
