@@ -19,8 +19,10 @@ QStringList spellings_with_a_value(const QList<QCommandLineOption>& options) {
     return out;
 }
 
+// A negative number ("--simulators -1") is a value, wrong or not: its own
+// check says what the option takes.
 bool is_an_option(const QString& argument) {
-    return argument.startsWith('-') && argument != "-";
+    return argument.startsWith('-') && argument != "-" && !(argument.size() > 1 && argument[1].isDigit());
 }
 
 }  // namespace

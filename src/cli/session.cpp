@@ -69,8 +69,11 @@ LinkSession::LinkSession(Invocation& in) : in_(in) {
     for (const QString& port : in.ports) {
         if (port.startsWith(simulator_port_name) && !in.link_options.simulated_ports().contains(port) &&
             !in.context.boxes)
-            problem_ = "the port " + port + " is a simulated programmer: add --simulator" +
-                       (port == simulator_port_name ? QString() : "s N");
+            problem_ = "the port " + port + " is a simulated programmer: " +
+                       (port == simulator_port_name ? QString("add --simulator")
+                        : in.link_options.simulators > 0
+                            ? QString("--simulators %1 makes SIM1 ... SIM%1").arg(in.link_options.simulators)
+                            : QString("add --simulators N"));
         Programmer& p = boxes->programmer(port);
         // Several boxes at once: each line says which box it is about.
         messages_.push_back(std::make_unique<TerminalMessages>(t, in.yes, several ? port + ": " : QString()));
