@@ -73,18 +73,23 @@ void PlanRun::start_box(int b) {
 void PlanRun::begin(int b) {
     Box& box = boxes_[size_t(b)];
     const PlanRow& row = plan_.rows[size_t(box.row)];
-    box.phase = BoxPhase::Writing;
-    box.set_aside = false;
-    box.no_answer = false;
-    written_[size_t(b)].reset();
     Attempt a;
     a.plan_row = row.number;
     a.label = row.label;
     a.port = programmers_[size_t(b)]->port_name();
     a.start = QDateTime::currentDateTime();
     attempts_.push_back(a);
+    // Recorded before the pager is touched: a pager programmed without its
+    // record would have its row given to a second pager by a run again.
+    if (!save()) {
+        attempts_.pop_back();  // the run has closed, and the row waits
+        return;
+    }
     current_attempt_[size_t(b)] = int(attempts_.size()) - 1;
-    save();
+    box.phase = BoxPhase::Writing;
+    box.set_aside = false;
+    box.no_answer = false;
+    written_[size_t(b)].reset();
     emit box_changed(b);
     const WriteRequest request{row_document(base_, row), options_.table_file, options_.backup_pager,
                                {row.label, row.number}};
@@ -183,9 +188,9 @@ void PlanRun::end_attempt(int b, Ending ending, const QString& told, const Outco
         offer_next(b);
     }
     // A row given back goes to a box that had run out of rows.
-    for (size_t other = 0; other < boxes_.size() && !queue_.empty(); ++other) {
+    for (size_t other = 0; other < boxes_.size() && !queue_.empty() && !closing_; ++other) {
         const Box& x = boxes_[other];
-        if (int(other) != b && x.phase == BoxPhase::Finished && !x.no_answer && !closing_) offer_next(int(other));
+        if (int(other) != b && x.phase == BoxPhase::Finished && !x.no_answer) offer_next(int(other));
     }
     check_finished();
 }
@@ -221,14 +226,15 @@ void PlanRun::stop() {
     close();
 }
 
-void PlanRun::save() {
-    if (options_.results_path.isEmpty()) return;
-    if (const auto why = write_results(options_.results_path, attempts_)) {
-        problem_ = *why;
-        emit problem_found();
-        // No further pager without its record; those on the boxes finish.
-        close();
-    }
+bool PlanRun::save() {
+    if (options_.results_path.isEmpty()) return true;
+    const auto why = write_results(options_.results_path, attempts_);
+    if (!why) return true;
+    problem_ = *why;
+    emit problem_found();
+    // No further pager without its record; those on the boxes finish.
+    close();
+    return false;
 }
 
 void PlanRun::check_finished() {

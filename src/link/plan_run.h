@@ -112,7 +112,8 @@ private:
     void on_outcome(int box, const Outcome& o);
     void end_attempt(int box, Ending ending, const QString& told, const Outcome* write);
     void requeue(int row);
-    void save();
+    /// Saves the results; false (told, and the run closed) when it cannot.
+    bool save();
     void check_finished();
 
     Plan plan_;

@@ -4,6 +4,8 @@
 // run again, boxes started by their keys, and a plan refused before
 // anything is written.
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -222,6 +224,19 @@ TEST(Batch, ResultsThatCannotBeKeptStopItBeforeThePagers) {
     EXPECT_TRUE(r.terminal.errors.contains("could not be saved")) << r.terminal.errors.toStdString();
     EXPECT_EQ(r.batch({"--no-wait", "--results", "-"}), usage_error);
     for (const char* box : {"SIM1", "SIM2"}) EXPECT_TRUE(r.boxes.simulator(box).requests().empty()) << box;
+
+    // The record lost in the middle (here a folder takes the file's place
+    // once the first pager is verified): no further pager is programmed.
+    BatchRig later;
+    const QString results = later.file("plan.results.csv");
+    QObject::connect(&later.boxes.programmer("SIM1"), &Programmer::finished, &later.here, [&](const Outcome& o) {
+        if (o.kind == OperationKind::Verify && QFile::remove(results)) QDir().mkdir(results);
+    });
+    EXPECT_EQ(later.run({"batch", later.file("base.tbl"), later.file("plan.csv"), "--port", "SIM1", "--no-wait"}),
+              transfer_failed);
+    EXPECT_EQ(later.verified.size(), 1u);
+    EXPECT_TRUE(later.terminal.errors.contains("could not be saved: it is a folder")) << later.terminal.errors.toStdString();
+    EXPECT_TRUE(later.told().last().startsWith("Done 1, failed 0, left 9")) << later.told().last().toStdString();
 }
 
 // A waiting box starts on its number key, so only nine can wait.
