@@ -158,9 +158,7 @@ int batch(Invocation& in) {
     if (s.interrupted()) return s.interrupt_status();
     if (run.left() == 0) return success;
     // Rows left because no box answered: as for any command, the programmer.
-    const bool no_box = std::all_of(run.boxes().begin(), run.boxes().end(),
-                                    [](const PlanRun::Box& box) { return box.no_answer; });
-    return no_box ? no_programmer : transfer_failed;
+    return run.no_box_answers() ? no_programmer : transfer_failed;
 }
 
 }  // namespace vx::cli

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -94,6 +95,10 @@ public:
     bool finished() const { return finished_; }
     /// No new pager starts (closed or stopped).
     bool closing() const { return closing_; }
+    /// Every box failed to answer on its last try.
+    bool no_box_answers() const {
+        return std::all_of(boxes_.begin(), boxes_.end(), [](const Box& b) { return b.no_answer; });
+    }
     /// Why the results could not be saved, if they could not.
     QString problem() const { return problem_; }
 

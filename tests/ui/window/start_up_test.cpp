@@ -174,6 +174,7 @@ TEST(StartUp, TheProgramsWindowKeepsBackupsAndTheLogInTheUsersDataFolder) {
 // "replaced" backup, and the image opened is the one compared with.
 TEST(StartUp, OpeningTheDefaultTableAtStartKeepsNoBackup) {
     const QString data = user_data_path();
+    ASSERT_TRUE(data.startsWith(QDir::tempPath())) << data.toStdString();  // the test's own
     QDir(data).removeRecursively();
     QTemporaryDir dir;
     AppState state = window_state({true, {}});
