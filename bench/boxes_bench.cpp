@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,7 +34,7 @@
 #include "core/files/batch_plan.h"
 #include "core/loading.h"
 #include "link/boxes.h"
-#include "link/plan_run.h"
+#include "link/plan_opening.h"
 #include "link/programmer.h"
 #include "link/pty_server.h"
 #include "link/qt_pump.h"
@@ -110,12 +111,17 @@ Run plan_on(int k, int erase_ms, int rows) {
     Served served(k, erase_ms);
     QByteArray csv = "label,capcode.1.address\n";
     for (int i = 1; i <= rows; ++i) csv += QString("Pager %1,%2\n").arg(i).arg(1200300 + i).toUtf8();
-    const vx::Document base = vx::start_document();
-    vx::Plan plan = std::get<vx::Plan>(vx::read_plan(csv, base));
-    vx::PlanRun::Options options;
-    options.no_wait = true;
-    options.results_path = served.data.filePath("plan.results.csv");
-    vx::PlanRun run(plan, base, served.all, options);
+    vx::PlanOpening opening;
+    opening.plan_path = served.data.filePath("plan.csv");
+    QFile file(opening.plan_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size()) std::exit(1);
+    file.close();
+    opening.base = vx::start_document();
+    opening.boxes = served.all;
+    opening.options.no_wait = true;
+    auto opened = vx::open_plan_run(opening);
+    if (!std::holds_alternative<vx::OpenedPlan>(opened)) std::exit(1);
+    vx::PlanRun& run = *std::get<vx::OpenedPlan>(opened).run;
     LoopWatch watch;
     watch.start();
     QEventLoop loop;

@@ -5,53 +5,50 @@
 // and the pagers per hour follow.
 
 #include <QEventLoop>
-#include <QFile>
 #include <QTimer>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "core/files/batch_plan.h"
-#include "core/files/batch_results.h"
-#include "link/plan_run.h"
+#include "link/plan_notes.h"
+#include "link/plan_opening.h"
 #include "link/programmer.h"
 
 namespace vx::cli {
 
 namespace {
 
-QString duration_text(qint64 ms) {
-    const qint64 s = ms / 1000;
-    return s >= 60 ? QString("%1 min %2 s").arg(s / 60).arg(s % 60, 2, 10, QChar('0'))
-                   : QString("%1 s").arg(s);
+const NoteWords terminal_words{[](int b) { return QString("press %1").arg(b + 1); },
+                               [](int row) { return QString("--give-up %1").arg(row); }};
+
+int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
+    if (r.what == PlanRefusal::What::Refused) {
+        t.err("The plan [" + plan_path + "] is refused; nothing was written:\n");
+        for (const QString& why : r.reasons) t.err("  " + why + "\n");
+    } else {
+        t.err(r.reasons.join("\n") + "\n");
+    }
+    return r.kind == StoreError::Kind::Unreachable ? no_programmer : file_failed;
 }
 
-/// What a box's line says when its state changes.
-QString box_line(const PlanRun& run, int b, bool no_wait) {
-    const PlanRun::Box& box = run.boxes()[size_t(b)];
-    const QString who = run.programmer(b).port_name() + ": ";
-    auto row_text = [&] {
-        const PlanRow& row = run.plan().rows[size_t(box.row)];
-        return QString("row %1 (%2)").arg(row.number).arg(row_summary(row));
-    };
-    const QString note = box.no_answer  ? "the box does not answer: " + box.last + "; "
-                         : box.set_aside ? QString("set the failed pager aside; ")
-                                         : QString();
-    switch (box.phase) {
-        case PlanRun::BoxPhase::WaitingForPager:
-            return who + note + "next " + row_text() +
-                   (no_wait ? QString() : QString(": place the pager and press %1").arg(b + 1));
-        case PlanRun::BoxPhase::Writing: return who + "writing " + row_text();
-        case PlanRun::BoxPhase::Verifying: return who + "verifying";
-        case PlanRun::BoxPhase::Finished:
-            return who + note +
-                   (box.no_answer                        ? "it takes no more rows"
-                    : run.closing() && run.left() > 0    ? "stopped"
-                                                         : "no more rows");
-        case PlanRun::BoxPhase::Idle: break;
+/// The rows whose pagers the technician set aside (--give-up): each must
+/// be in doubt. False (told) when one is not.
+bool give_up_rows(Invocation& in, PlanRun& run) {
+    Terminal& t = in.context.terminal;
+    for (int number : in.give_up) {
+        const auto& rows = run.plan().rows;
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const PlanRow& r) { return r.number == number; });
+        const auto why = at == rows.end() ? std::optional<StoreError>(StoreError{StoreError::Kind::Refused,
+                                                                                 QString("there is no row %1").arg(number)})
+                                          : run.give_up(int(at - rows.begin()));
+        if (why) {
+            t.err("vx420 batch: --give-up " + QString::number(number) + ": " + why->text + "\n");
+            return false;
+        }
+        t.err(row_name(run, int(at - rows.begin())) + ": its pager is set aside; the row goes to the next pager\n");
     }
-    return {};
+    return true;
 }
 
 }  // namespace
@@ -63,25 +60,11 @@ int batch(Invocation& in) {
     const Loaded opened = open_table_image(*base_image, start_document());
     tell(t, opened.notices);
     if (opened.frequency_refused) return file_failed;
-
     const QString plan_path = in.args[1];
-    QFile file(plan_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        t.err("The plan [" + plan_path + "] could not be read: " + file.errorString() + "\n");
-        return file_failed;
-    }
-    const auto read = read_plan(file.readAll(), opened.doc, PlanCheck{in.allow_repeats});
-    if (const auto* bad = std::get_if<QStringList>(&read)) {
-        t.err("The plan [" + plan_path + "] is refused; nothing was written:\n");
-        for (const QString& why : *bad) t.err("  " + why + "\n");
-        return file_failed;
-    }
-    const QString results = in.results.isEmpty() ? results_path_for(plan_path) : in.results;
-    if (is_standard_output(results)) {
+    if (is_standard_output(in.results)) {
         t.err("vx420 batch: the results are saved again after every pager; give them a file with --results\n");
         return usage_error;
     }
-
     LinkSession s(in);
     if (!s.usable()) return usage_error;
     // A waiting box is started by its number key: 1 to 9.
@@ -89,39 +72,32 @@ int batch(Invocation& in) {
         t.err("vx420 batch: at most 9 ports wait for their number key; with more, use --no-wait\n");
         return usage_error;
     }
-    // The record can be kept before any pager is programmed: without it a
-    // batch run again would program finished rows a second time.
-    const auto earlier = results_to_go_on_from(std::get<Plan>(read), opened.doc, results);
-    if (const auto* why = std::get_if<QString>(&earlier)) {
-        t.err(*why + "\n");
-        return file_failed;
-    }
-    PlanRun::Options options;
-    options.no_wait = in.no_wait;
-    options.backup_pager = in.backup_pager;
-    options.results_path = results;
-    options.table_file = in.args[0];
-    PlanRun run(std::get<Plan>(read), opened.doc, s.boxes(), options,
-                std::get<std::vector<Attempt>>(earlier));
-    const int before = run.done();
-    if (before > 0) t.err(QString("%1 row(s) done before, from %2\n").arg(before).arg(results));
+
+    PlanOpening opening;
+    opening.plan_path = plan_path;
+    opening.results_path = in.results;
+    opening.base = opened.doc;
+    opening.check = PlanCheck{in.allow_repeats};
+    opening.boxes = s.boxes();
+    opening.options.no_wait = in.no_wait;
+    opening.options.backup_pager = in.backup_pager;
+    opening.options.table_file = in.args[0];
+    auto opening_result = open_plan_run(opening);
+    if (const auto* refusal = std::get_if<PlanRefusal>(&opening_result)) return refused(t, *refusal, plan_path);
+    OpenedPlan& plan = std::get<OpenedPlan>(opening_result);
+    PlanRun& run = *plan.run;
+    if (plan.done_before > 0) t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
+    if (!give_up_rows(in, run)) return usage_error;
+    for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
     QEventLoop loop;
     QObject::connect(&run, &PlanRun::box_changed, &loop, [&](int b) {
-        const QString line = box_line(run, b, in.no_wait);
-        if (!line.isEmpty()) t.err(line + "\n");
+        const QString note = box_note(run, b, terminal_words);
+        if (!note.isEmpty()) t.err(run.programmer(b).port_name() + ": " + note + "\n");
     });
-    QObject::connect(&run, &PlanRun::attempt_ended, &loop, [&](int r, int, PlanRun::Ending ending) {
-        const PlanRow& planned = run.plan().rows[size_t(r)];
-        const QString row = QString("row %1").arg(planned.number) +
-                            (planned.label.isEmpty() ? QString() : " (" + planned.label + ")");
-        const QString& reason = run.rows()[size_t(r)].reason;
-        switch (ending) {
-            case PlanRun::Ending::Done: t.err(row + ": written and verified\n"); break;
-            case PlanRun::Ending::Failed: t.err(row + ": failed: " + reason + "\n"); break;
-            case PlanRun::Ending::CutOff: t.err(row + ": cut off: " + reason + "; it goes to the next pager\n"); break;
-            case PlanRun::Ending::NoAnswer: break;  // the box's line says it
-        }
+    QObject::connect(&run, &PlanRun::attempt_ended, &loop, [&](int r, int, AttemptEnd ending) {
+        const QString note = attempt_note(run, r, ending);
+        if (!note.isEmpty()) t.err(note + "\n");
     });
     QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { t.err(run.problem() + "\n"); });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
@@ -148,14 +124,10 @@ int batch(Invocation& in) {
     loop.exec();
     t.stop_keys();
 
-    t.err(QString("Done %1, failed %2, left %3 in %4 (%5 pagers per hour). Results: %6\n")
-              .arg(run.done())
-              .arg(run.failed())
-              .arg(run.left())
-              .arg(duration_text(run.elapsed_ms()))
-              .arg(qRound(run.pagers_per_hour()))
-              .arg(results));
+    t.err(totals_note(run) + ". Results: " + plan.results_path + "\n");
     if (s.interrupted()) return s.interrupt_status();
+    if (const auto& failure = run.store_failure())
+        return failure->kind == StoreError::Kind::Unreachable ? no_programmer : file_failed;
     if (run.left() == 0) return success;
     // Rows left because no box answered: as for any command, the programmer.
     return run.no_box_answers() ? no_programmer : transfer_failed;

@@ -17,7 +17,7 @@ enum Opt : unsigned {
     simulator = 128, backup_pager = 256, simulators = 512,
     /// --port may be given more than once: the boxes work at once.
     several_ports = 1024,
-    no_wait = 2048, results = 4096, allow_repeats = 8192,
+    no_wait = 2048, results = 4096, allow_repeats = 8192, give_up = 16384,
 };
 
 struct Command {
@@ -65,7 +65,7 @@ const Command commands[] = {
      link_opts | several_ports, 1, 1, verify},
     {"batch",
      "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE] [--allow-repeats] "
-     "[--backup-pager]",
+     "[--backup-pager] [--give-up ROW]",
      "Program pagers from a list, on one or several boxes at once.",
      "PLAN.csv has one row per pager: an optional label column and settings by name "
      "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
@@ -76,10 +76,14 @@ const Command commands[] = {
      "--no-wait starts each row at once. Every pager is written as the window writes it and "
      "verified; a failed row goes to the next pager, and the box's pager is to be set aside. "
      "Every attempt goes into PLAN.results.csv (or --results FILE), saved after each; run "
-     "again, the batch goes on where it stopped. Exit status 0 when every row is done, 5 when "
+     "again, the batch goes on where it stopped. One run at a time holds a plan's results: a "
+     "second is refused. A row whose write began and whose end was never recorded (the run was "
+     "killed) is in doubt: it goes to no other pager until the box it was on reads that pager back "
+     "(it is written again onto it when it holds the row's capcodes, else the row goes to the "
+     "next pager), or --give-up ROW says that pager was set aside. Exit status 0 when every row is done, 5 when "
      "rows are left, 3 when rows are left because no box answers, 6 for a refused plan or "
      "results that cannot be kept.",
-     link_opts | yes | backup_pager | several_ports | no_wait | results | allow_repeats, 2, 2, batch},
+     link_opts | yes | backup_pager | several_ports | no_wait | results | allow_repeats | give_up, 2, 2, batch},
     {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "",
      json, 1, 1, show},
     {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
@@ -140,6 +144,7 @@ QString command_help(const Command& c) {
         {no_wait, "--no-wait       start each row as soon as its box is free"},
         {results, "--results F     the results file (default: PLAN.results.csv beside the plan)"},
         {allow_repeats, "--allow-repeats accept a value repeated in a column"},
+        {give_up, "--give-up ROW   the pager of plan row ROW, in doubt, was set aside: the row goes to the next pager"},
     };
     t += "\nOptions:\n";
     for (const Line& l : lines)
@@ -206,13 +211,14 @@ int run(const QStringList& args, Context& context) {
     const QCommandLineOption no_wait_opt("no-wait", "");
     const QCommandLineOption results_opt("results", "", "FILE");
     const QCommandLineOption allow_repeats_opt("allow-repeats", "");
+    const QCommandLineOption give_up_opt("give-up", "", "ROW");
     parser.addOption(help);
     const std::pair<unsigned, const QCommandLineOption*> offered[] = {
         {port, &port_opt},     {output, &output_opt}, {json, &json_opt},
         {quiet, &quiet_opt},   {yes, &yes_opt},       {repeat, &repeat_opt},
         {increase, &increase_opt}, {simulator, &simulator_opt}, {backup_pager, &backup_pager_opt},
         {simulators, &simulators_opt}, {no_wait, &no_wait_opt}, {results, &results_opt},
-        {allow_repeats, &allow_repeats_opt}};
+        {allow_repeats, &allow_repeats_opt}, {give_up, &give_up_opt}};
     for (const auto& [flag, option] : offered)
         if (c->options & flag) parser.addOption(*option);
     // Every command takes --yes, as scripts pass it blindly; only those that
@@ -222,7 +228,7 @@ int run(const QStringList& args, Context& context) {
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
     const QString forgotten =
-        option_taken_as_value(argv, {port_opt, output_opt, increase_opt, simulators_opt, results_opt});
+        option_taken_as_value(argv, {port_opt, output_opt, increase_opt, simulators_opt, results_opt, give_up_opt});
     if (!forgotten.isEmpty()) return usage(t, forgotten, c->name);
     if (parser.isSet(help)) {
         t.out(command_help(*c));
@@ -257,6 +263,13 @@ int run(const QStringList& args, Context& context) {
     in.no_wait = is_set(no_wait, no_wait_opt);
     in.allow_repeats = is_set(allow_repeats, allow_repeats_opt);
     in.results = value(results, results_opt);
+    if (c->options & give_up)
+        for (const QString& row : parser.values(give_up_opt)) {
+            bool ok = false;
+            const int n = row.toInt(&ok);
+            if (!ok || n < 1) return usage(t, "--give-up takes a plan row's number", c->name);
+            in.give_up << n;
+        }
     if (is_set(increase, increase_opt)) {
         if (!in.repeat) return usage(t, "--increase goes with --repeat", c->name);
         const auto inc = parse_increase(value(increase, increase_opt));

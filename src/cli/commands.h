@@ -25,6 +25,8 @@ struct Invocation {
     /// batch: --no-wait, --allow-repeats, --results.
     bool no_wait = false, allow_repeats = false;
     QString results;
+    /// batch --give-up: plan rows in doubt whose pagers were set aside.
+    QList<int> give_up;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;

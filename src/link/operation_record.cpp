@@ -20,9 +20,9 @@ bool HeardMessages::ask_yes_no(const QString& text, MsgIcon icon) {
     return yes;
 }
 
-OperationRecord::OperationRecord(DataFolder* folder, QString operation, QString port,
+OperationRecord::OperationRecord(DataFolder* folder, ProgrammingLog* log, QString operation, QString port,
                                  Messages& user)
-    : folder_(folder), operation_(std::move(operation)), port_(std::move(port)), heard_(user) {
+    : folder_(folder), log_(log), operation_(std::move(operation)), port_(std::move(port)), heard_(user) {
     clock_.start();
 }
 
@@ -45,7 +45,7 @@ QString OperationRecord::result(const TransferEnd* end, const QString& details) 
 
 void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
                              const QString& table_file, const QString& details) {
-    if (!folder_) return;
+    if (!log_) return;
     LogRow row;
     row.when = QDateTime::currentDateTime();
     row.operation = operation_;
@@ -68,7 +68,7 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
     row.duration_ms = clock_.elapsed();
     row.label = label_;
     row.plan_row = plan_row_;
-    if (auto error = folder_->append(row)) problems_ << *error;
+    if (auto error = log_->append(row)) problems_ << *error;
 }
 
 }  // namespace vx

@@ -28,8 +28,9 @@ private:
 
 class OperationRecord {
 public:
-    /// folder may be null: then nothing is kept.
-    OperationRecord(DataFolder* folder, QString operation, QString port, Messages& user);
+    /// folder keeps the backups, log the row; either may be null: then it
+    /// is not kept.
+    OperationRecord(DataFolder* folder, ProgrammingLog* log, QString operation, QString port, Messages& user);
 
     /// The messages to show the user through, so that the log has them.
     Messages& messages() { return heard_; }
@@ -60,6 +61,7 @@ public:
 
 private:
     DataFolder* folder_;
+    ProgrammingLog* log_;
     QString operation_, port_;
     HeardMessages heard_;
     QStringList backup_paths_;

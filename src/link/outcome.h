@@ -13,6 +13,7 @@
 
 #include "core/catalogue/field_diff.h"
 #include "core/document.h"
+#include "core/plan/plan_store.h"
 #include "link/transfers.h"
 
 namespace vx {
@@ -20,7 +21,12 @@ namespace vx {
 /// The Pager commands of the window: what the transfer dialog does.
 enum class TransferKind { Read, Write, Verify };
 
-enum class OperationKind { Read, Write, Verify, Firmware, LinkTest, Connect };
+enum class OperationKind {
+    Read, Write, Verify, Firmware, LinkTest, Connect,
+    /// One pager of a plan: its row's write and verify with the store's
+    /// records before and after (and a row in doubt read back first).
+    PlanRow,
+};
 
 /// The operation a Pager command runs.
 constexpr OperationKind operation_of(TransferKind kind) {
@@ -70,6 +76,36 @@ struct VerifyRequest {
     PlanTag plan;
 };
 
+/// One pager of a plan, as one operation on its box: the row's writing mark
+/// kept in the store before the first byte goes to the pager, the write,
+/// the verify, and the attempt's end recorded. A row in doubt (its claim
+/// says so) is read back from the pager first, and written again only
+/// when the pager holds it. The store must outlive the operation.
+struct PlanRowRequest {
+    PlanStore* store = nullptr;
+    Claim claim;
+    /// The row's document over the base, with its plan tag for the log.
+    WriteRequest write;
+    /// The pager is verified after its write.
+    bool verify = true;
+};
+
+/// What a plan row's operation came to, beside the outcome of its last step.
+struct PlanRowEnd {
+    /// The row was in doubt: how reading its pager back settled it, when the
+    /// pager could be read (and the settlement kept), and what was found.
+    std::optional<Settlement> settled;
+    QString settle_note;
+    /// The writing mark was kept; without it nothing was written.
+    bool marked = false;
+    /// How the attempt ended, once marked.
+    std::optional<AttemptEnd> end;
+    /// The attempt as the record keeps it.
+    AttemptRecord record;
+    /// The mark, the settlement or the end could not be kept.
+    std::optional<StoreError> store_error;
+};
+
 struct Outcome {
     OperationKind kind = OperationKind::Read;
     QString port;
@@ -112,6 +148,9 @@ struct Outcome {
     /// The safety net: the backups kept, and why something could not be kept.
     QStringList backups;
     QStringList problems;
+
+    /// A plan row's operation: the row's end.
+    std::optional<PlanRowEnd> plan;
 
     bool ok() const { return status == TransferStatus::Success; }
 };

@@ -3,37 +3,48 @@
 
 #include <algorithm>
 
-#include "core/files/data_folder.h"
 #include "link/programmer.h"
 
 namespace vx {
 
-PlanRun::PlanRun(Plan plan, Document base, std::vector<Programmer*> boxes, Options options,
-                 std::vector<Attempt> earlier, QObject* parent)
+PlanRun::PlanRun(Plan plan, Document base, std::shared_ptr<PlanStore> store, std::vector<Programmer*> boxes,
+                 Options options, QObject* parent)
     : QObject(parent),
       plan_(std::move(plan)),
       base_(std::move(base)),
+      store_(std::move(store)),
       programmers_(std::move(boxes)),
       options_(std::move(options)),
-      attempts_(std::move(earlier)),
-      rows_(plan_.rows.size()),
+      rows_(store_->rows()),
       boxes_(programmers_.size()),
-      current_attempt_(programmers_.size(), -1),
-      written_(programmers_.size()) {
-    const std::vector<int> done_before = done_rows(attempts_);
-    for (size_t r = 0; r < plan_.rows.size(); ++r) {
-        if (std::find(done_before.begin(), done_before.end(), plan_.rows[r].number) != done_before.end())
-            rows_[r].state = RowState::Done;
-        else
-            queue_.push_back(int(r));
-    }
-    for (size_t b = 0; b < programmers_.size(); ++b)
+      claims_(programmers_.size()) {
+    for (size_t b = 0; b < programmers_.size(); ++b) {
         connect(programmers_[b], &Programmer::finished, this,
                 [this, b](const Outcome& o) { on_outcome(int(b), o); });
+        connect(programmers_[b], &Programmer::step_changed, this,
+                [this, b](OperationKind step) { on_step(int(b), step); });
+    }
+}
+
+PlanRun::~PlanRun() {
+    // Rows taken and not begun go back for another run.
+    for (const auto& claim : claims_)
+        if (claim) store_->give_back(*claim);
 }
 
 int PlanRun::done() const {
-    return int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.state == RowState::Done; }));
+    return int(std::count_if(rows_.begin(), rows_.end(), [](const RowView& r) { return r.status == RowStatus::Done; }));
+}
+
+std::vector<int> PlanRun::in_doubt() const {
+    std::vector<int> out;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].status == RowStatus::InDoubt) out.push_back(int(r));
+    return out;
+}
+
+bool PlanRun::no_box_answers() const {
+    return std::all_of(boxes_.begin(), boxes_.end(), [](const Box& b) { return b.no_answer; });
 }
 
 double PlanRun::pagers_per_hour() const {
@@ -47,22 +58,37 @@ void PlanRun::start() {
     check_finished();
 }
 
+void PlanRun::refresh_row(int r) {
+    if (r < 0) return;
+    rows_[size_t(r)] = store_->row(r);
+    emit row_changed(r);
+}
+
+void PlanRun::set_phase(int b, BoxPhase phase) {
+    boxes_[size_t(b)].phase = phase;
+    emit box_changed(b);
+}
+
 void PlanRun::offer_next(int b) {
     Box& box = boxes_[size_t(b)];
-    box.row = -1;
-    if (closing_ || queue_.empty()) {
-        box.phase = BoxPhase::Finished;
-        emit box_changed(b);
+    const std::optional<Claim> claim = closing_ ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name());
+    if (!claim) {
+        box.row = -1;
+        box.in_doubt = false;
+        if (box.phase != BoxPhase::Finished) set_phase(b, BoxPhase::Finished);
         return;
     }
-    box.row = queue_.front();
-    queue_.pop_front();
-    rows_[size_t(box.row)].state = RowState::OnBox;
-    rows_[size_t(box.row)].box = b;
-    box.phase = BoxPhase::WaitingForPager;
-    emit row_changed(box.row);
-    emit box_changed(b);
+    claims_[size_t(b)] = claim;
+    box.row = claim->row;
+    box.in_doubt = claim->in_doubt;
+    refresh_row(box.row);
+    set_phase(b, BoxPhase::WaitingForPager);
     if (options_.no_wait) begin(b);
+}
+
+void PlanRun::offer_to_finished() {
+    for (size_t b = 0; b < boxes_.size() && !closing_; ++b)
+        if (boxes_[b].phase == BoxPhase::Finished && !boxes_[b].no_answer) offer_next(int(b));
 }
 
 void PlanRun::start_box(int b) {
@@ -73,131 +99,85 @@ void PlanRun::start_box(int b) {
 void PlanRun::begin(int b) {
     Box& box = boxes_[size_t(b)];
     const PlanRow& row = plan_.rows[size_t(box.row)];
-    Attempt a;
-    a.plan_row = row.number;
-    a.label = row.label;
-    a.port = programmers_[size_t(b)]->port_name();
-    a.start = QDateTime::currentDateTime();
-    attempts_.push_back(a);
-    // Recorded before the pager is touched: a pager programmed without its
-    // record would have its row given to a second pager by a run again.
-    if (!save()) {
-        attempts_.pop_back();  // the run has closed, and the row waits
-        return;
-    }
-    current_attempt_[size_t(b)] = int(attempts_.size()) - 1;
-    box.phase = BoxPhase::Writing;
+    PlanRowRequest request;
+    request.store = store_.get();
+    request.claim = *claims_[size_t(b)];
+    request.write = {row_document(base_, row), options_.table_file, options_.backup_pager, {row.label, row.number}};
+    if (!programmers_[size_t(b)]->program_row(request)) return;  // busy with another operation: it waits
     box.set_aside = false;
     box.no_answer = false;
-    written_[size_t(b)].reset();
-    emit box_changed(b);
-    const WriteRequest request{row_document(base_, row), options_.table_file, options_.backup_pager,
-                               {row.label, row.number}};
-    if (!programmers_[size_t(b)]->write(request)) end_attempt(b, Ending::Failed, "the box is busy", nullptr);
+    box.settled.clear();
+    set_phase(b, box.in_doubt ? BoxPhase::Reading : BoxPhase::Writing);
+}
+
+void PlanRun::on_step(int b, OperationKind step) {
+    const BoxPhase phase = step == OperationKind::Read    ? BoxPhase::Reading
+                           : step == OperationKind::Write ? BoxPhase::Writing
+                                                          : BoxPhase::Verifying;
+    if (phase == BoxPhase::Writing) refresh_row(boxes_[size_t(b)].row);  // now marked writing
+    set_phase(b, phase);
 }
 
 void PlanRun::on_outcome(int b, const Outcome& o) {
+    if (o.kind != OperationKind::PlanRow || !o.plan) return;
     Box& box = boxes_[size_t(b)];
-    const bool writing = box.phase == BoxPhase::Writing;
-    const bool working = writing || box.phase == BoxPhase::Verifying;
-    // The write this attempt made, and what it came to so far.
-    const Outcome* write = writing ? &o : (written_[size_t(b)] ? &*written_[size_t(b)] : nullptr);
-    const QString told = writing || !write ? o.result : write->result + " | " + o.result;
-    if (working && o.status == TransferStatus::Interrupted) {
-        // Cut off (an interrupt, the owner going away): the whole run stops,
-        // and no box takes another pager.
-        stop();
-        return end_attempt(b, Ending::CutOff, told, write);
-    }
-    if (working && o.status == TransferStatus::BoardNotFound) {
-        // The box, not the pager: the port would not open or nothing answers.
-        return end_attempt(b, Ending::NoAnswer,
-                           o.open_error.isEmpty() ? told : told + " (" + o.open_error + ")", write);
-    }
-    if (o.kind == OperationKind::Write && box.phase == BoxPhase::Writing) {
-        // Written as the stop came: never verified, so not done.
-        if (stopping_) return end_attempt(b, Ending::CutOff, o.result + " | interrupted", &o);
-        if (!o.ok()) return end_attempt(b, Ending::Failed, o.result, &o);
-        written_[size_t(b)] = o;
-        box.phase = BoxPhase::Verifying;
-        emit box_changed(b);
-        const PlanRow& row = plan_.rows[size_t(box.row)];
-        const VerifyRequest request{o.document->image, options_.table_file, std::nullopt,
-                                    {row.label, row.number}};
-        if (!programmers_[size_t(b)]->verify(request)) end_attempt(b, Ending::Failed, "the box is busy", &o);
-        return;
-    }
-    if (o.kind == OperationKind::Verify && box.phase == BoxPhase::Verifying)
-        end_attempt(b, o.ok() ? Ending::Done : Ending::Failed, told, write);
-}
-
-// write is read before the box takes its next row (which forgets it).
-void PlanRun::end_attempt(int b, Ending ending, const QString& told, const Outcome* write) {
-    Box& box = boxes_[size_t(b)];
+    const PlanRowEnd& end = *o.plan;
     const int r = box.row;
-    Row& row = rows_[size_t(r)];
-    Attempt& a = attempts_[size_t(current_attempt_[size_t(b)])];
-    a.end = QDateTime::currentDateTime();
-    a.status = ending == Ending::Done ? Attempt::Status::Done : Attempt::Status::Failed;
-    a.result = told;
-    if (write && write->document) a.capcodes = enabled_capcodes(write->document->image);
-    if (write) a.backup_file = write->backups.join("; ");
-    save();
-    box.last = a.result;
-    box.no_answer = ending == Ending::NoAnswer;
-    row.box = -1;
-    switch (ending) {
-        case Ending::Done:
-            row.state = RowState::Done;
-            ++done_now_;
-            break;
-        case Ending::Failed:
-            // The pager is set aside; the row goes to the next pager on any
-            // box, or is left for another run after its last try.
-            ++failed_;
-            ++row.failures;
-            row.reason = a.result;
-            box.set_aside = true;
-            if (row.failures >= options_.tries) row.state = RowState::Failed;
-            else requeue(r);
-            break;
-        case Ending::CutOff:
-            // The pager did not get its row (set it aside); the row is
-            // programmed again on the next pager, in this run or the next.
-            row.reason = a.result;
-            box.set_aside = true;
-            requeue(r);
-            break;
-        case Ending::NoAnswer:
-            // Not the pager's fault: it stays on the box, and the row waits.
-            row.reason = a.result;
-            requeue(r);
-            break;
+    claims_[size_t(b)].reset();
+    box.settled = end.settle_note;
+    refresh_row(r);
+    if (end.store_error) {
+        // No further pager without its record; those on the boxes finish.
+        store_failure_ = end.store_error;
+        emit problem_found();
+        close();
     }
-    emit attempt_ended(r, b, ending);
-    emit row_changed(r);
+    if (end.end && !end.store_error) {
+        box.last = end.record.result;
+        box.no_answer = *end.end == AttemptEnd::NoAnswer;
+        switch (*end.end) {
+            case AttemptEnd::Done: ++done_now_; break;
+            case AttemptEnd::Failed:
+                ++failed_;
+                box.set_aside = true;
+                break;
+            case AttemptEnd::CutOff:
+                box.set_aside = true;
+                // A pager cut off (an interrupt, the owner going away): the
+                // whole run stops, and no box takes another pager.
+                stop();
+                break;
+            case AttemptEnd::NoAnswer: break;
+        }
+        emit attempt_ended(r, b, *end.end);
+    } else if (!end.marked && !end.settled && !end.store_error) {
+        // Reading a row in doubt back failed: it stays in doubt, this box's.
+        box.last = o.result + (o.open_error.isEmpty() ? QString() : " (" + o.open_error + ")");
+        box.no_answer = o.status == TransferStatus::BoardNotFound;
+        if (o.status == TransferStatus::Interrupted) stop();
+    }
     box.phase = BoxPhase::Idle;
     // A box that does not answer leaves a run that goes on by itself; one
     // that waits for the technician offers the row again once the box is
-    // seen to.
-    if (box.no_answer && options_.no_wait) {
+    // seen to. A pager that could not be read back, unattended, is not
+    // tried again and again.
+    const bool read_failed = box.in_doubt && !end.settled;
+    if (options_.no_wait && (box.no_answer || read_failed)) {
         box.row = -1;
-        box.phase = BoxPhase::Finished;
-        emit box_changed(b);
+        set_phase(b, BoxPhase::Finished);
     } else {
         offer_next(b);
     }
-    // A row given back goes to a box that had run out of rows.
-    for (size_t other = 0; other < boxes_.size() && !queue_.empty() && !closing_; ++other) {
-        const Box& x = boxes_[other];
-        if (int(other) != b && x.phase == BoxPhase::Finished && !x.no_answer) offer_next(int(other));
-    }
+    offer_to_finished();
     check_finished();
 }
 
-void PlanRun::requeue(int r) {
-    rows_[size_t(r)].state = RowState::Waiting;
-    queue_.push_front(r);
+StoreStatus PlanRun::give_up(int r) {
+    if (auto e = store_->give_up(r, "in doubt: its pager was set aside unread")) return e;
+    refresh_row(r);
+    offer_to_finished();
+    check_finished();
+    return std::nullopt;
 }
 
 void PlanRun::close() {
@@ -207,12 +187,12 @@ void PlanRun::close() {
         Box& box = boxes_[b];
         if (box.phase != BoxPhase::WaitingForPager) continue;
         // Its row waits for another run.
-        rows_[size_t(box.row)].state = RowState::Waiting;
-        rows_[size_t(box.row)].box = -1;
-        emit row_changed(box.row);
+        if (claims_[b]) store_->give_back(*claims_[b]);
+        claims_[b].reset();
+        const int r = box.row;
         box.row = -1;
-        box.phase = BoxPhase::Finished;
-        emit box_changed(int(b));
+        refresh_row(r);
+        set_phase(int(b), BoxPhase::Finished);
     }
     check_finished();
 }
@@ -220,27 +200,19 @@ void PlanRun::close() {
 void PlanRun::stop() {
     if (stopping_ || finished_) return;
     stopping_ = true;
-    for (size_t b = 0; b < boxes_.size(); ++b)
-        if (boxes_[b].phase == BoxPhase::Writing || boxes_[b].phase == BoxPhase::Verifying)
-            programmers_[b]->stop();
+    for (size_t b = 0; b < boxes_.size(); ++b) {
+        const BoxPhase p = boxes_[b].phase;
+        if (p == BoxPhase::Reading || p == BoxPhase::Writing || p == BoxPhase::Verifying) programmers_[b]->stop();
+    }
     close();
-}
-
-bool PlanRun::save() {
-    if (options_.results_path.isEmpty()) return true;
-    const auto why = write_results(options_.results_path, attempts_);
-    if (!why) return true;
-    problem_ = *why;
-    emit problem_found();
-    // No further pager without its record; those on the boxes finish.
-    close();
-    return false;
 }
 
 void PlanRun::check_finished() {
     if (finished_) return;
     for (const Box& box : boxes_)
-        if (box.phase == BoxPhase::Writing || box.phase == BoxPhase::Verifying) return;
+        if (box.phase == BoxPhase::Reading || box.phase == BoxPhase::Writing || box.phase == BoxPhase::Verifying ||
+            box.phase == BoxPhase::Idle)
+            return;
     // With pagers still to program, a box waiting for one keeps the run going.
     const bool waiting = std::any_of(boxes_.begin(), boxes_.end(),
                                      [](const Box& b) { return b.phase == BoxPhase::WaitingForPager; });

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Programming pagers from a plan, on one or several boxes at once: each box
-// takes the next row not yet done, shows it and waits for the technician to
-// place the pager and start the box (or starts at once), then writes the
-// pager as the window writes it and verifies it. A row whose pager fails
-// goes back to the front of the queue for the next pager on any box, and
-// that box's pager is set aside. Every attempt is kept in the results file,
-// saved whole after each, so that a batch run again goes on where it
-// stopped and never programs a finished row twice.
+// Programming pagers from a plan on this computer's boxes, one or several
+// at once. Each box asks the plan's store for its next row, shows it and
+// waits for the technician to place the pager and start the box (or starts
+// at once), then programs the pager as one operation on the box's thread:
+// the row's writing mark kept, the write, the verify, the end recorded.
+// Who may take which row, and when a row is written or done, is the
+// store's rule; this run keeps the boxes, what each shows, and the totals.
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
-#include <algorithm>
-#include <deque>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/document.h"
 #include "core/files/batch_plan.h"
-#include "core/files/batch_results.h"
+#include "core/plan/plan_store.h"
 #include "link/outcome.h"
 
 namespace vx {
@@ -32,43 +31,32 @@ public:
         bool no_wait = false;
         /// What each pager held is kept before its write.
         bool backup_pager = false;
-        QString results_path;
         /// The base table, for the log.
         QString table_file;
-        /// Failed attempts after which a row is left for another run.
-        int tries = 3;
     };
 
-    enum class RowState { Waiting, OnBox, Done, Failed };
-    struct Row {
-        RowState state = RowState::Waiting;
-        int box = -1;
-        int failures = 0;
-        /// Why its last attempt failed or was cut off.
-        QString reason;
-    };
-
-    /// How a pager's attempt at its row ended: written and verified; failed
-    /// (the pager is set aside); cut off by a stop (set aside, the row is
-    /// programmed again); the box itself did not answer (the row waits).
-    enum class Ending { Done, Failed, CutOff, NoAnswer };
-
-    enum class BoxPhase { Idle, WaitingForPager, Writing, Verifying, Finished };
+    enum class BoxPhase { Idle, WaitingForPager, Reading, Writing, Verifying, Finished };
     struct Box {
         BoxPhase phase = BoxPhase::Idle;
         /// The row it works on or waits to work on (index into the plan's rows).
         int row = -1;
-        /// Its last pager failed: set it aside.
+        /// The row is in doubt and was on this box: its pager is read back first.
+        bool in_doubt = false;
+        /// Its last pager failed or was cut off: set it aside.
         bool set_aside = false;
         /// The box itself did not answer on its last try (last says why):
-        /// the pager was not at fault, and its row went back to the queue.
+        /// the pager was not at fault, and its row went back.
         bool no_answer = false;
         /// The last pager's outcome, as the user was told it.
         QString last;
+        /// What reading a pager back found, when it settled a row in doubt.
+        QString settled;
     };
 
-    PlanRun(Plan plan, Document base, std::vector<Programmer*> boxes, Options options,
-            std::vector<Attempt> earlier = {}, QObject* parent = nullptr);
+    /// store: the plan's rows, opened for this run (it outlives the run).
+    PlanRun(Plan plan, Document base, std::shared_ptr<PlanStore> store, std::vector<Programmer*> boxes,
+            Options options, QObject* parent = nullptr);
+    ~PlanRun() override;
 
     /// Each box takes its first row.
     void start();
@@ -77,11 +65,17 @@ public:
     /// No new pager starts; pagers being programmed are finished.
     void close();
     /// No new pager starts; a pager being programmed stops at its next safe
-    /// point (its row is programmed again next time).
+    /// point (its row goes to the next pager, in this run or the next).
     void stop();
+    /// The technician set the pager of a row in doubt aside: the row goes
+    /// to the next pager. Why not, or nothing.
+    StoreStatus give_up(int row);
 
     const Plan& plan() const { return plan_; }
-    const std::vector<Row>& rows() const { return rows_; }
+    /// Each row starts as soon as its box is free.
+    bool no_wait() const { return options_.no_wait; }
+    /// Every row as the store last told it.
+    const std::vector<RowView>& rows() const { return rows_; }
     const std::vector<Box>& boxes() const { return boxes_; }
     Programmer& programmer(int box) const { return *programmers_[size_t(box)]; }
     /// Rows done (earlier runs included), pagers that failed in this run,
@@ -89,6 +83,8 @@ public:
     int done() const;
     int failed() const { return failed_; }
     int left() const { return int(rows_.size()) - done(); }
+    /// Rows whose pager's end was never recorded.
+    std::vector<int> in_doubt() const;
     /// Pagers written and verified in this run, per hour of it.
     double pagers_per_hour() const;
     qint64 elapsed_ms() const { return clock_.isValid() ? clock_.elapsed() : 0; }
@@ -96,45 +92,46 @@ public:
     /// No new pager starts (closed or stopped).
     bool closing() const { return closing_; }
     /// Every box failed to answer on its last try.
-    bool no_box_answers() const {
-        return std::all_of(boxes_.begin(), boxes_.end(), [](const Box& b) { return b.no_answer; });
-    }
-    /// Why the results could not be saved, if they could not.
-    QString problem() const { return problem_; }
+    bool no_box_answers() const;
+    /// Why the store could not keep the record, if it could not (the run
+    /// then closed).
+    const std::optional<StoreError>& store_failure() const { return store_failure_; }
+    QString problem() const { return store_failure_ ? store_failure_->text : QString(); }
 
 signals:
     void row_changed(int row);
-    /// A pager's attempt at a row ended (told before the box moves on).
-    void attempt_ended(int row, int box, vx::PlanRun::Ending ending);
+    /// A pager's attempt at a row ended, and was recorded (told before the
+    /// box moves on).
+    void attempt_ended(int row, int box, vx::AttemptEnd ending);
     void box_changed(int box);
-    /// The results file could not be saved (problem() says why).
+    /// The store could not keep the record (problem() says why).
     void problem_found();
     void run_finished();
 
 private:
+    /// The box takes its next row, or finishes; told only when it changes.
     void offer_next(int box);
+    /// Rows given back go to boxes that had run out of them.
+    void offer_to_finished();
     void begin(int box);
+    void on_step(int box, OperationKind step);
     void on_outcome(int box, const Outcome& o);
-    void end_attempt(int box, Ending ending, const QString& told, const Outcome* write);
-    void requeue(int row);
-    /// Saves the results; false (told, and the run closed) when it cannot.
-    bool save();
+    void refresh_row(int row);
+    void set_phase(int box, BoxPhase phase);
     void check_finished();
 
     Plan plan_;
     Document base_;
+    std::shared_ptr<PlanStore> store_;
     std::vector<Programmer*> programmers_;
     Options options_;
-    std::vector<Attempt> attempts_;
-    std::vector<Row> rows_;
+    std::vector<RowView> rows_;
     std::vector<Box> boxes_;
-    std::vector<int> current_attempt_;
-    std::vector<std::optional<Outcome>> written_;
-    std::deque<int> queue_;
+    std::vector<std::optional<Claim>> claims_;
     QElapsedTimer clock_;
     int failed_ = 0, done_now_ = 0;
     bool closing_ = false, stopping_ = false, finished_ = false;
-    QString problem_;
+    std::optional<StoreError> store_failure_;
 };
 
 }  // namespace vx

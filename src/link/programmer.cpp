@@ -7,6 +7,7 @@
 
 #include "core/catalogue/pager_comparison.h"
 #include "core/codings/national_charsets.h"
+#include "core/plan/row_readback.h"
 #include "core/loading.h"
 #include "link/operation_record.h"
 #include "link/programmer_link.h"
@@ -96,6 +97,7 @@ QString operation_name(OperationKind kind) {
         case OperationKind::Firmware: return "firmware";
         case OperationKind::LinkTest:
         case OperationKind::Connect: return "link";
+        case OperationKind::PlanRow: return "plan row";
     }
     return {};
 }
@@ -167,8 +169,9 @@ class Programmer::Exchange {
 public:
     Exchange(Programmer& p, OperationKind kind)
         : folder_(p.data_path_.isEmpty() ? nullptr : std::make_unique<DataFolder>(p.data_path_)),
+          log_(p.log_),
           face_(&p, p.face_, p.face_gone_),
-          record(folder_.get(), operation_name(kind), p.port_name_, face_),
+          record(folder_.get(), log_ ? log_.get() : folder_.get(), operation_name(kind), p.port_name_, face_),
           link(*p.port_, p.state_, p.pump_, record.messages()),
           progress(p) {
         link.set_stop_request(
@@ -186,6 +189,7 @@ public:
 
 private:
     std::unique_ptr<DataFolder> folder_;
+    std::shared_ptr<ProgrammingLog> log_;
     FaceRelay face_;
 
 public:
@@ -211,69 +215,206 @@ bool Programmer::read(ReadRequest request) {
 }
 
 bool Programmer::write(WriteRequest request) {
-    return start(OperationKind::Write, [this, request](Outcome& o) {
-        Exchange x(*this, OperationKind::Write);
-        x.record.set_plan(request.plan.label, request.plan.row);
-        // The pager shows its own national characters: they go out so, and
-        // the typed ones come back exactly (converting back would turn an
-        // ASCII character that shares its code with a national letter into
-        // that letter).
-        const ConfigImage& typed = request.typed.image;
-        auto as_typed = [&typed](ConfigImage image) {
-            restore_prompt_characters(image, typed);
-            return image;
+    return start(OperationKind::Write, [this, request](Outcome& o) { run_write(o, request); });
+}
+
+void Programmer::run_write(Outcome& o, const WriteRequest& request) {
+    Exchange x(*this, OperationKind::Write);
+    x.record.set_plan(request.plan.label, request.plan.row);
+    // The pager shows its own national characters: they go out so, and
+    // the typed ones come back exactly (converting back would turn an
+    // ASCII character that shares its code with a national letter into
+    // that letter).
+    const ConfigImage& typed = request.typed.image;
+    auto as_typed = [&typed](ConfigImage image) {
+        restore_prompt_characters(image, typed);
+        return image;
+    };
+    Document sent = request.typed;
+    to_pager_charset(sent.image);
+    WriteHooks hooks;
+    hooks.before_erase = [&](const ConfigImage& image) { x.record.backup(as_typed(image)); };
+    if (request.backup_pager)
+        hooks.pager_before = [&](std::span<const uint8_t> bank) {
+            x.record.backup(table_of_bank(bank, typed), "before-write");
         };
-        Document sent = request.typed;
-        to_pager_charset(sent.image);
-        WriteHooks hooks;
-        hooks.before_erase = [&](const ConfigImage& image) { x.record.backup(as_typed(image)); };
-        if (request.backup_pager)
-            hooks.pager_before = [&](std::span<const uint8_t> bank) {
-                x.record.backup(table_of_bank(bank, typed), "before-write");
-            };
-        WriteResult r = write_pager(x.link, sent, x.progress, hooks);
-        copy_end(o, r);
-        Document written = std::move(r.doc);
-        written.image = as_typed(written.image);
-        o.frequency_refused = r.frequency_refused;
-        o.document = written;
-        x.finish(o, &r, &written.image, request.table_file);
-    });
+    WriteResult r = write_pager(x.link, sent, x.progress, hooks);
+    copy_end(o, r);
+    Document written = std::move(r.doc);
+    written.image = as_typed(written.image);
+    o.frequency_refused = r.frequency_refused;
+    o.document = written;
+    x.finish(o, &r, &written.image, request.table_file);
 }
 
 bool Programmer::verify(VerifyRequest request) {
-    return start(OperationKind::Verify, [this, request](Outcome& o) {
-        Exchange x(*this, OperationKind::Verify);
-        x.record.set_plan(request.plan.label, request.plan.row);
-        VerifyAlternative alternative;
-        const auto adapted_for = [&](FirmwareVersion v) {
-            return prepare_for_pager(*request.written_from, v).doc.image;
-        };
-        if (request.written_from)
-            alternative.adapted = [&](FirmwareVersion v) { return in_pager_characters(adapted_for(v)); };
-        const VerifyResult r = verify_pager(x.link, in_pager_characters(request.expected), x.progress,
-                                            request.written_from ? &alternative : nullptr);
-        copy_end(o, r);
-        o.held = r.held;
-        const bool compared = r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size;
-        if (compared) {
-            // Told against the image the pager comes closest to: the one
-            // expected as it is, or the one a write would have sent.
-            ConfigImage against = request.expected;
-            o.differences = verify_differences(against, r.bank);
-            if (r.version && request.written_from) {
-                const ConfigImage adapted = adapted_for(*r.version);
-                ImageDiff d = verify_differences(adapted, r.bank);
-                if (size_of(d) <= size_of(o.differences)) {
-                    o.differences = std::move(d);
-                    o.against_adapted = true;
-                    against = adapted;
-                }
+    return start(OperationKind::Verify, [this, request](Outcome& o) { run_verify(o, request); });
+}
+
+void Programmer::run_verify(Outcome& o, const VerifyRequest& request) {
+    Exchange x(*this, OperationKind::Verify);
+    x.record.set_plan(request.plan.label, request.plan.row);
+    VerifyAlternative alternative;
+    const auto adapted_for = [&](FirmwareVersion v) {
+        return prepare_for_pager(*request.written_from, v).doc.image;
+    };
+    if (request.written_from)
+        alternative.adapted = [&](FirmwareVersion v) { return in_pager_characters(adapted_for(v)); };
+    const VerifyResult r = verify_pager(x.link, in_pager_characters(request.expected), x.progress,
+                                        request.written_from ? &alternative : nullptr);
+    copy_end(o, r);
+    o.held = r.held;
+    const bool compared = r.status == TransferStatus::VerifyError && int(r.bank.size()) == bank_size;
+    if (compared) {
+        // Told against the image the pager comes closest to: the one
+        // expected as it is, or the one a write would have sent.
+        ConfigImage against = request.expected;
+        o.differences = verify_differences(against, r.bank);
+        if (r.version && request.written_from) {
+            const ConfigImage adapted = adapted_for(*r.version);
+            ImageDiff d = verify_differences(adapted, r.bank);
+            if (size_of(d) <= size_of(o.differences)) {
+                o.differences = std::move(d);
+                o.against_adapted = true;
+                against = adapted;
             }
-            o.pager_image = pager_image_for_comparison(against, r.bank);
         }
-        x.finish(o, &r, &request.expected, request.table_file, differences_summary(o.differences));
-    });
+        o.pager_image = pager_image_for_comparison(against, r.bank);
+    }
+    x.finish(o, &r, &request.expected, request.table_file, differences_summary(o.differences));
+}
+
+// --- One pager of a plan ----------------------------------------------------------
+
+bool Programmer::program_row(PlanRowRequest request) {
+    return start(OperationKind::PlanRow, [this, request](Outcome& o) { run_plan_row(o, request); });
+}
+
+Outcome Programmer::step_outcome(OperationKind kind) const {
+    Outcome o;
+    o.kind = kind;
+    o.port = port_name_;
+    return o;
+}
+
+bool Programmer::stop_requested() const {
+    return stop_.load() || (outside_stop_ && outside_stop_->load());
+}
+
+namespace {
+
+/// A plan row's operation as one outcome: its last step's end, with what
+/// every step told, kept and could not keep, and the document written.
+void combine(Outcome& o, const std::vector<Outcome>& steps, const PlanRowEnd& end) {
+    if (!steps.empty()) {
+        const QString port = o.port;
+        o = steps.back();
+        o.kind = OperationKind::PlanRow;
+        o.port = port;
+        o.told.clear();
+        o.backups.clear();
+        o.problems.clear();
+        for (const Outcome& step : steps) {
+            o.told += step.told;
+            o.backups += step.backups;
+            o.problems += step.problems;
+            if (step.kind == OperationKind::Write) o.document = step.document;
+        }
+    }
+    o.plan = end;
+}
+
+}  // namespace
+
+void Programmer::run_plan_row(Outcome& o, PlanRowRequest request) {
+    PlanStore& store = *request.store;
+    PlanRowEnd end;
+    std::vector<Outcome> steps;
+    if (request.claim.in_doubt) {
+        steps.push_back(step_outcome(OperationKind::Read));
+        if (!settle_row(steps.back(), end, request)) return combine(o, steps, end);
+    }
+    // No mark, no write: a pager programmed without its record would have
+    // its row given to a second pager.
+    if (auto e = store.mark_writing(request.claim)) {
+        end.store_error = e;
+        return combine(o, steps, end);
+    }
+    end.marked = true;
+    emit step_changed(OperationKind::Write);
+    steps.push_back(step_outcome(OperationKind::Write));
+    Outcome& w = steps.back();
+    run_write(w, request.write);
+    if (w.status == TransferStatus::BoardNotFound) w.open_error = port_->open_error();
+    AttemptRecord& record = end.record;
+    record.result = w.result;
+    if (w.document) record.capcodes = enabled_capcodes(w.document->image);
+    record.backup_file = w.backups.join("; ");
+    if (w.status == TransferStatus::Interrupted) {
+        record.end = AttemptEnd::CutOff;
+    } else if (w.status == TransferStatus::BoardNotFound) {
+        // The link test failed before anything went to the pager: the box,
+        // not the pager. (A write says so only at its start.)
+        record.end = AttemptEnd::NoAnswer;
+        if (!w.open_error.isEmpty()) record.result += " (" + w.open_error + ")";
+    } else if (!w.ok()) {
+        record.end = AttemptEnd::Failed;
+    } else if (stop_requested()) {
+        // Written as the stop came: never verified, so not done.
+        record.end = AttemptEnd::CutOff;
+        record.result += " | interrupted";
+    } else if (!request.verify) {
+        record.end = AttemptEnd::Done;
+    } else {
+        store.renew(request.claim);
+        emit step_changed(OperationKind::Verify);
+        const ConfigImage written = w.document->image;
+        steps.push_back(step_outcome(OperationKind::Verify));
+        Outcome& v = steps.back();
+        run_verify(v, {written, request.write.table_file, std::nullopt, request.write.plan});
+        record.result += " | " + v.result;
+        // Whatever stops the verify, the pager was written: it is set
+        // aside, never handed out unverified.
+        record.end = v.ok()                                       ? AttemptEnd::Done
+                     : v.status == TransferStatus::Interrupted ? AttemptEnd::CutOff
+                                                                 : AttemptEnd::Failed;
+    }
+    end.end = record.end;
+    if (auto e = store.end_attempt(request.claim, record)) end.store_error = e;
+    combine(o, steps, end);
+}
+
+bool Programmer::settle_row(Outcome& o, PlanRowEnd& end, PlanRowRequest& request) {
+    emit step_changed(OperationKind::Read);
+    PlanStore& store = *request.store;
+    BanksResult banks;
+    {
+        Exchange x(*this, OperationKind::Read);
+        x.record.set_plan(request.write.plan.label, request.write.plan.row);
+        banks = read_banks(x.link, x.progress);
+        copy_end(o, banks);
+        // What the pager held, kept: the proof of how the row was settled.
+        if (banks.ok()) x.record.backup(table_of_bank(banks.banks[0], request.write.typed.image), "in-doubt");
+        x.finish(o, &banks, nullptr, request.write.table_file);
+    }
+    if (!o.ok()) {
+        if (o.status == TransferStatus::BoardNotFound) o.open_error = port_->open_error();
+        // Still in doubt, and still this box's to settle.
+        store.give_back(request.claim);
+        return false;
+    }
+    const auto found = row_found_in_banks(request.write.typed.image, banks.banks[0], banks.banks[1]);
+    const Settlement how = found ? Settlement::Held : Settlement::NotHeld;
+    const QString note = found ? QString("in doubt: the pager on %1 holds %2; it is written again").arg(port_name_, *found)
+                               : QString("in doubt: the pager on %1 holds none of its capcodes").arg(port_name_);
+    if (auto e = store.settle(request.claim, how, note)) {
+        end.store_error = e;
+        return false;
+    }
+    end.settled = how;
+    end.settle_note = note;
+    request.claim.in_doubt = false;
+    return found.has_value();
 }
 
 bool Programmer::query_firmware() {

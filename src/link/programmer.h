@@ -57,6 +57,9 @@ public:
     void set_face(Messages* face) { face_ = face; }
     /// An operation is running (started and not yet finished).
     bool busy() const { return busy_.load(); }
+    /// Where the operations' rows of the programming log go, instead of the
+    /// log in the data folder (set before the operations that use it).
+    void set_log(std::shared_ptr<ProgrammingLog> log) { log_ = std::move(log); }
 
     /// Start an operation; false (nothing started) while one runs. The
     /// outcome arrives with finished().
@@ -64,6 +67,9 @@ public:
     bool write(WriteRequest request);
     bool verify(VerifyRequest request);
     bool query_firmware();
+    /// One pager of a plan: see PlanRowRequest. step_changed tells each
+    /// step as it begins.
+    bool program_row(PlanRowRequest request);
     /// One link test, then the port closed again. The texts are shown when
     /// the box answers and when it does not (either may be empty).
     bool test_link(QString on_answer, QString on_silence);
@@ -94,18 +100,34 @@ signals:
     void port_opened(bool opened, const QString& reason);
     /// The connection loop starts an attempt: "Connection" and dots periods.
     void attempt_started(int dots);
+    /// A plan row's operation begins a step: Read (a pager read back to
+    /// settle a row in doubt), Write or Verify.
+    void step_changed(vx::OperationKind step);
     void finished(const vx::Outcome& outcome);
 
 private:
     class Worker;
     class Exchange;
     bool start(OperationKind kind, std::function<void(Outcome&)> run);
+    /// The bodies of the operations, on the box's thread.
+    void run_write(Outcome& o, const WriteRequest& request);
+    void run_verify(Outcome& o, const VerifyRequest& request);
+    void run_plan_row(Outcome& o, PlanRowRequest request);
+    /// A row in doubt: its pager read back, and the row settled by what it
+    /// holds. False when the row is not to be written now (the pager holds
+    /// none of it, or it could not be read or the settlement kept); o is
+    /// then the read's outcome.
+    bool settle_row(Outcome& o, PlanRowEnd& end, PlanRowRequest& request);
+    /// A fresh outcome of a step inside a plan row's operation.
+    Outcome step_outcome(OperationKind kind) const;
+    bool stop_requested() const;
 
     QString port_name_;
     PortMaker make_port_;
     Pump& pump_;
     Messages* face_ = nullptr;
     QString data_path_;
+    std::shared_ptr<ProgrammingLog> log_;
     LinkState state_;
     std::unique_ptr<SerialLink> port_;
     QThread* thread_;

@@ -352,6 +352,29 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
     return r;
 }
 
+// --- Both banks, as they are -------------------------------------------------------
+
+BanksResult read_banks(ProgrammerLink& link, ProgressSink& progress) {
+    Session s(link, progress, link_test_ms + short_request_ms + 2 * bank_ms, 2);
+    BanksResult r;
+    progress.set_fill(BarFill::Purple);
+    s.begin_phase("Read ......", short_phase, {link_test_ms + short_request_ms});
+    if (!s.link_twice()) {
+        s.stop(r, TransferStatus::BoardNotFound, board_not_found);
+        progress.set_value(0);
+        return r;
+    }
+    if (!pager_is_pocsag(s, r)) return r;
+    for (int b : {0, 1}) {
+        s.begin_phase(" Read ......", bank_phase, {bank_ms, b, b + 1});
+        r.banks[size_t(b)] = s.read(bank_base(b), bank_size);
+        if (s.failed) return s.stop(r, TransferStatus::ReadError);
+        if (int(r.banks[size_t(b)].size()) < bank_size) return s.stop(r, TransferStatus::ReadError, read_error);
+        s.raise(bank_phase);
+    }
+    return s.stop(r, TransferStatus::Success);
+}
+
 // --- Write -----------------------------------------------------------------------
 
 WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink& progress,

@@ -17,6 +17,7 @@
 // outcome with that message.
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -158,6 +159,11 @@ struct WriteHooks {
 
 struct FirmwareResult : TransferEnd {};
 
+struct BanksResult : TransferEnd {
+    /// Both banks as they arrived (4096 bytes each on success).
+    std::array<std::vector<uint8_t>, 2> banks;
+};
+
 /// Pager to image: bank 0, or bank 1 when bank 0 fails its sum (bank 0 is
 /// then rewritten from it). shown is the image the program holds: a repair
 /// sends its file-only bytes past the bank's end, as every bank write does.
@@ -172,6 +178,11 @@ WriteResult write_pager(ProgrammerLink& link, const Document& doc, ProgressSink&
 /// given an alternative, with either image.
 VerifyResult verify_pager(ProgrammerLink& link, const ConfigImage& image, ProgressSink& progress,
                           const VerifyAlternative* alternative = nullptr);
+
+/// Both banks as the pager holds them, neither checked nor repaired: a
+/// pager whose write was cut off may hold part of it in either. Nothing is
+/// said on success.
+BanksResult read_banks(ProgrammerLink& link, ProgressSink& progress);
 
 /// The pager's firmware and type texts; the message shows them as Check
 /// Firmware does, or says why they could not be read.

@@ -25,6 +25,10 @@ namespace {
 
 using namespace cli;
 
+bool done_pager(const Outcome& o) {
+    return o.kind == OperationKind::PlanRow && o.plan && o.plan->end == AttemptEnd::Done;
+}
+
 struct BatchRig : CliRig {
     BatchRig() {
         options.simulators = 2;
@@ -33,11 +37,12 @@ struct BatchRig : CliRig {
         QByteArray plan = "label,capcode.1.address\n";
         for (int i = 1; i <= 10; ++i) plan += QString("Pager %1,%2\n").arg(i).arg(1200300 + i).toUtf8();
         put_file(file("plan.csv"), plan);
-        // What each box's pager holds whenever a verify of it succeeded.
+        // What each box's pager holds whenever a pager of the plan was
+        // written and verified.
         for (const char* name : {"SIM1", "SIM2"}) {
             const QString port = name;
             QObject::connect(&boxes.programmer(port), &Programmer::finished, &here, [this, port](const Outcome& o) {
-                if (o.kind != OperationKind::Verify || !o.ok()) return;
+                if (!done_pager(o)) return;
                 ConfigImage pager;
                 pager.copy_in(0, boxes.simulator(port).bank(0));
                 verified.push_back(capcode_in_slot(pager, 0));
@@ -226,14 +231,14 @@ TEST(Batch, ResultsThatCannotBeKeptStopItBeforeThePagers) {
     for (const char* box : {"SIM1", "SIM2"}) EXPECT_TRUE(r.boxes.simulator(box).requests().empty()) << box;
 
     // The record lost in the middle (here a folder takes the file's place
-    // once the first pager is verified): no further pager is programmed.
+    // once the first pager is done): no further pager is programmed.
     BatchRig later;
     const QString results = later.file("plan.results.csv");
     QObject::connect(&later.boxes.programmer("SIM1"), &Programmer::finished, &later.here, [&](const Outcome& o) {
-        if (o.kind == OperationKind::Verify && QFile::remove(results)) QDir().mkdir(results);
+        if (done_pager(o) && QFile::remove(results)) QDir().mkdir(results);
     });
     EXPECT_EQ(later.run({"batch", later.file("base.tbl"), later.file("plan.csv"), "--port", "SIM1", "--no-wait"}),
-              transfer_failed);
+              file_failed);
     EXPECT_EQ(later.verified.size(), 1u);
     EXPECT_TRUE(later.terminal.errors.contains("could not be saved: it is a folder")) << later.terminal.errors.toStdString();
     EXPECT_TRUE(later.told().last().startsWith("Done 1, failed 0, left 9")) << later.told().last().toStdString();

@@ -15,11 +15,11 @@ namespace vx {
 
 namespace {
 
-const char* const status_words[] = {"started", "done", "failed"};
-
-QString status_word(Attempt::Status s) { return status_words[int(s)]; }
+const char* const status_words[] = {"started", "done", "failed", "held by pager", "not on pager", "set aside"};
 
 }  // namespace
+
+QString status_word(Attempt::Status s) { return status_words[int(s)]; }
 
 const QStringList& result_columns() {
     static const QStringList columns = {"plan_row", "label", "port", "start", "end", "status",
@@ -88,33 +88,28 @@ std::vector<int> done_rows(const std::vector<Attempt>& attempts) {
 std::optional<QString> results_misfit(const Plan& plan, const Document& base,
                                       const std::vector<Attempt>& attempts, const QString& results_path) {
     for (const Attempt& a : attempts) {
-        if (a.status != Attempt::Status::Done) continue;
+        // A done row is skipped, and a row in doubt waits for its own
+        // pager: either must still be the row it was.
+        const bool started = a.status == Attempt::Status::Started;
+        if (a.status != Attempt::Status::Done && !started) continue;
         const auto row = std::find_if(plan.rows.begin(), plan.rows.end(),
                                       [&](const PlanRow& r) { return r.number == a.plan_row; });
         QString now;
         if (row == plan.rows.end()) now = "is no longer in the plan";
         else if (row->label != a.label) now = QString("is now \"%1\"").arg(row->label);
-        else if (const QString gives = enabled_capcodes(row_document(base, *row).image); gives != a.capcodes)
+        else if (const QString gives = enabled_capcodes(row_document(base, *row).image);
+                 !started && gives != a.capcodes)
             now = QString("got capcodes %1 and now gives %2").arg(a.capcodes, gives);
         if (!now.isEmpty())
-            return QString("The results [%1] are of another plan: row %2 was done as \"%3\" and %4. "
+            return QString("The results [%1] are of another plan: row %2 was %3 as \"%4\" and %5. "
                            "A changed plan needs results of its own.")
                 .arg(results_path)
                 .arg(a.plan_row)
+                .arg(started ? "begun" : "done")
                 .arg(a.label)
                 .arg(now);
     }
     return std::nullopt;
-}
-
-std::variant<std::vector<Attempt>, QString> results_to_go_on_from(const Plan& plan, const Document& base,
-                                                                  const QString& path) {
-    auto earlier = read_results(path);
-    if (const auto* why = std::get_if<QString>(&earlier)) return *why;
-    const auto& attempts = std::get<std::vector<Attempt>>(earlier);
-    if (const auto misfit = results_misfit(plan, base, attempts, path)) return *misfit;
-    if (const auto why = write_results(path, attempts)) return *why;
-    return earlier;
 }
 
 }  // namespace vx

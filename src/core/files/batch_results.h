@@ -17,7 +17,11 @@
 namespace vx {
 
 struct Attempt {
-    enum class Status { Started, Done, Failed };
+    /// Started: the write began and its end is not (yet) recorded. The last
+    /// three end an attempt left in doubt: its pager was read back and held
+    /// the row (it was written again, in the next attempt), held none of
+    /// it, or was set aside unread.
+    enum class Status { Started, Done, Failed, Held, NotHeld, SetAside };
     int plan_row = 0;
     QString label;
     QString port;
@@ -29,6 +33,9 @@ struct Attempt {
     QString capcodes;
     QString backup_file;
 };
+
+/// The results file's word for a status ("done", "set aside").
+QString status_word(Attempt::Status status);
 
 /// The results file's columns, its header row.
 const QStringList& result_columns();
@@ -54,12 +61,5 @@ struct Document;
 /// still be there, under its label, giving the capcodes its pager got.
 std::optional<QString> results_misfit(const Plan& plan, const Document& base,
                                       const std::vector<Attempt>& attempts, const QString& results_path);
-
-/// The attempts a run of the plan goes on from: those kept at the path
-/// (none at first), checked against the plan, and saved again, so that the
-/// file is known to take the record before any pager is programmed. Or why
-/// the run cannot go on from them or keep its record there.
-std::variant<std::vector<Attempt>, QString> results_to_go_on_from(const Plan& plan, const Document& base,
-                                                                  const QString& path);
 
 }  // namespace vx

@@ -39,6 +39,15 @@ struct LogRow {
     int plan_row = 0;
 };
 
+/// Where the rows of the programming log go: the log file in the user's
+/// data folder, or another (a plan's server keeps one for all stations).
+class ProgrammingLog {
+public:
+    virtual ~ProgrammingLog() = default;
+    /// Appends a row; why it could not be appended, or nothing.
+    virtual std::optional<QString> append(const LogRow& row) = 0;
+};
+
 /// The log's columns, its header row.
 const QStringList& log_columns();
 
@@ -55,7 +64,7 @@ QString enabled_capcodes(const ConfigImage& image);
 /// The application's name must be set first.
 QString user_data_path();
 
-class DataFolder {
+class DataFolder : public ProgrammingLog {
 public:
     /// path is the user's data folder (QStandardPaths::AppDataLocation).
     explicit DataFolder(QString path) : path_(std::move(path)) {}
@@ -83,7 +92,7 @@ public:
     /// header names other columns (one written before a column was added)
     /// is kept as it is under a name of its own, and a new one is begun.
     /// Why the row could not be appended, or nothing.
-    std::optional<QString> append(const LogRow& row);
+    std::optional<QString> append(const LogRow& row) override;
 
 private:
     void keep_older_log() const;

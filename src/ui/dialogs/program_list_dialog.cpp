@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 
 #include "core/files/batch_plan.h"
-#include "core/files/batch_results.h"
 #include "link/boxes.h"
-#include "link/plan_run.h"
+#include "link/plan_notes.h"
+#include "link/plan_opening.h"
 #include "link/programmer.h"
 #include "ui/context/file_dialogs.h"
 
@@ -45,20 +45,37 @@ private:
 
 namespace {
 
+const NoteWords window_words{[](int) { return QString("press Start"); },
+                             [](int) { return QString("the row's Give Up button"); }};
+
+/// The box a row is on, as the panels number them: "on box 2 (SIM2)".
+QString on_box(const PlanRun& run, const QString& port) {
+    for (size_t b = 0; b < run.boxes().size(); ++b)
+        if (run.programmer(int(b)).port_name() == port) return QString("on box %1 (%2)").arg(b + 1).arg(port);
+    return "on " + port;
+}
+
 QString state_text(const PlanRun& run, int r) {
-    const PlanRun::Row& row = run.rows()[size_t(r)];
-    switch (row.state) {
-        case PlanRun::RowState::Waiting:
+    const RowView& row = run.rows()[size_t(r)];
+    switch (row.status) {
+        case RowStatus::Waiting:
             // Why it waits again: its last pager failed, was cut off, or its
             // box did not answer.
             if (row.failures) return "waiting (failed: " + row.reason + ")";
             return row.reason.isEmpty() ? QString("waiting") : "waiting (" + row.reason + ")";
-        case PlanRun::RowState::OnBox:
-            return QString("on box %1 (%2)").arg(row.box + 1).arg(run.programmer(row.box).port_name());
-        case PlanRun::RowState::Done: return "written and verified";
-        case PlanRun::RowState::Failed: return "failed: " + row.reason;
+        case RowStatus::Taken:
+        case RowStatus::Writing: return on_box(run, row.box);
+        case RowStatus::Done: return "written and verified";
+        case RowStatus::Failed: return "failed: " + row.reason;
+        case RowStatus::InDoubt: return "in doubt: its pager on " + row.box + " may hold it";
     }
     return {};
+}
+
+/// A note as a panel's line starts it.
+QString sentence(QString text) {
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
@@ -102,14 +119,15 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, const Document& base, Mess
     layout->addLayout(plan_row);
 
     auto* middle = new QHBoxLayout;
-    tblPlan_ = new QTableWidget(0, 4, this);
+    tblPlan_ = new QTableWidget(0, 5, this);
     tblPlan_->setObjectName("tblPlan");
-    tblPlan_->setHorizontalHeaderLabels({"Row", "Label", "Settings", "State"});
+    tblPlan_->setHorizontalHeaderLabels({"Row", "Label", "Settings", "State", ""});
     QHeaderView* header = tblPlan_->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(4, QHeaderView::ResizeToContents);
     tblPlan_->setWordWrap(false);
     tblPlan_->verticalHeader()->hide();
     tblPlan_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -162,10 +180,8 @@ void ProgramListDialog::open_plan() {
     txtPlanFile_->setText(path);
     cmdBegin_->setEnabled(true);
     // A look at the plan's rows before it begins (checked again then).
-    QFile f(path);
     tblPlan_->setRowCount(0);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const auto read = read_plan(f.readAll(), base_, PlanCheck{true});
+    const auto read = read_plan_file(path, base_, PlanCheck{true});
     if (const auto* plan = std::get_if<Plan>(&read)) {
         tblPlan_->setRowCount(int(plan->rows.size()));
         for (size_t r = 0; r < plan->rows.size(); ++r) {
@@ -180,39 +196,32 @@ void ProgramListDialog::open_plan() {
 
 void ProgramListDialog::begin() {
     if (run_ || plan_path_.isEmpty()) return;
-    QFile f(plan_path_);
-    if (!f.open(QIODevice::ReadOnly)) {
-        messages_.show("The plan [" + plan_path_ + "] could not be read: " + f.errorString(), MsgIcon::Error);
-        return;
-    }
-    const auto read = read_plan(f.readAll(), base_, PlanCheck{chkAllowRepeats_->isChecked()});
-    if (const auto* bad = std::get_if<QStringList>(&read)) {
-        messages_.show("The plan is refused; nothing was written:\n" + bad->join("\n"), MsgIcon::Error);
-        return;
-    }
-    const QString results = results_path_for(plan_path_);
-    const auto earlier = results_to_go_on_from(std::get<Plan>(read), base_, results);
-    if (const auto* why = std::get_if<QString>(&earlier)) {
-        messages_.show(*why, MsgIcon::Error);
-        return;
-    }
-    std::vector<Programmer*> chosen;
-    for (int i = 0; i < lstBoxes_->count(); ++i) {
-        const QListWidgetItem* item = lstBoxes_->item(i);
-        if (item->checkState() != Qt::Checked) continue;
-        const QString port = item->data(Qt::UserRole).toString();
-        chosen.push_back(&boxes_.programmer(port));
-        add_panel(int(chosen.size()) - 1, port);
-        chosen.back()->set_face(faces_.back().get());
-    }
-    if (chosen.empty()) {
+    QStringList ports;
+    for (int i = 0; i < lstBoxes_->count(); ++i)
+        if (lstBoxes_->item(i)->checkState() == Qt::Checked) ports << lstBoxes_->item(i)->data(Qt::UserRole).toString();
+    if (ports.isEmpty()) {
         messages_.show("Choose the boxes to program on.", MsgIcon::Warning);
         return;
     }
-    PlanRun::Options options = options_;
-    options.results_path = results;
-    run_ = std::make_unique<PlanRun>(std::get<Plan>(read), base_, chosen, options,
-                                     std::get<std::vector<Attempt>>(earlier));
+    PlanOpening opening;
+    opening.plan_path = plan_path_;
+    opening.base = base_;
+    opening.check = PlanCheck{chkAllowRepeats_->isChecked()};
+    for (const QString& port : ports) opening.boxes.push_back(&boxes_.programmer(port));
+    opening.options = options_;
+    auto opened = open_plan_run(opening);
+    if (const auto* refusal = std::get_if<PlanRefusal>(&opened)) {
+        messages_.show(refusal->what == PlanRefusal::What::Refused
+                           ? "The plan is refused; nothing was written:\n" + refusal->reasons.join("\n")
+                           : refusal->reasons.join("\n"),
+                       MsgIcon::Error);
+        return;
+    }
+    run_ = std::move(std::get<OpenedPlan>(opened).run);
+    for (int b = 0; b < ports.size(); ++b) {
+        add_panel(b, ports[b]);
+        run_->programmer(b).set_face(faces_.back().get());
+    }
     connect(run_.get(), &PlanRun::row_changed, this, [this](int r) { show_row(r); });
     connect(run_.get(), &PlanRun::box_changed, this, [this](int b) {
         show_box(b);
@@ -277,6 +286,20 @@ void ProgramListDialog::show_row(int r) {
     auto* item = tblPlan_->item(r, 3);
     if (!item) tblPlan_->setItem(r, 3, item = new QTableWidgetItem);
     item->setText(state_text(*run_, r));
+    // A row in doubt can be given up: its pager was set aside unread.
+    const bool in_doubt = run_->rows()[size_t(r)].status == RowStatus::InDoubt;
+    auto* give_up = qobject_cast<QPushButton*>(tblPlan_->cellWidget(r, 4));
+    if (in_doubt && !give_up) {
+        give_up = button(tblPlan_, "", "Give Up");
+        give_up->setObjectName(QString("cmdGiveUp(%1)").arg(r));
+        give_up->setToolTip("Its pager cannot be read back: it is set aside, and the row goes to the next pager");
+        connect(give_up, &QPushButton::clicked, this, [this, r] {
+            if (const auto why = run_->give_up(r)) messages_.show(why->text, MsgIcon::Warning);
+        });
+        tblPlan_->setCellWidget(r, 4, give_up);
+    } else if (!in_doubt && give_up) {
+        tblPlan_->removeCellWidget(r, 4);
+    }
 }
 
 void ProgramListDialog::show_box(int b) {
@@ -292,26 +315,14 @@ void ProgramListDialog::show_box(int b) {
     } else {
         p.row->setText("No more rows");
     }
-    if (waiting) {
-        p.phase->setText("Place the pager and press Start");
-        p.bar->setValue(0);
-    } else if (box.phase == PlanRun::BoxPhase::Finished) {
-        p.phase->setText("Finished");
-    }
-    if (box.no_answer && box.phase != PlanRun::BoxPhase::Writing)
-        p.note->setText("The box does not answer: " + box.last);
-    else if (box.set_aside && box.phase != PlanRun::BoxPhase::Writing)
-        p.note->setText("Set the failed pager aside: " + box.last);
+    if (waiting) p.bar->setValue(0);
+    // While it works, the box's own phases show.
+    if (waiting || box.phase == PlanRun::BoxPhase::Finished) p.phase->setText(sentence(box_note(*run_, b, window_words)));
 }
 
 void ProgramListDialog::show_totals() {
     if (!run_) return;
-    lblTotals_->setText(QString("Done %1  \u00B7  failed %2  \u00B7  left %3  \u00B7  %4 pagers per hour%5")
-                            .arg(run_->done())
-                            .arg(run_->failed())
-                            .arg(run_->left())
-                            .arg(qRound(run_->pagers_per_hour()))
-                            .arg(run_->finished() ? "  \u00B7  finished" : ""));
+    lblTotals_->setText(totals_note(*run_) + (run_->finished() ? "  \u00B7  finished" : ""));
 }
 
 void ProgramListDialog::done(int result) {

@@ -79,7 +79,7 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     EXPECT_EQ(first_row_shown, "Row 1: Nurse\ncapcode.1.address 1200301");
     EXPECT_EQ(states, QStringList(4, "written and verified"));
     ASSERT_EQ(totals.size(), 1);
-    EXPECT_TRUE(totals[0].startsWith("Done 4  \u00B7  failed 0  \u00B7  left 0")) << totals[0].toStdString();
+    EXPECT_TRUE(totals[0].startsWith("Done 4, failed 0, left 0 in ")) << totals[0].toStdString();
     EXPECT_EQ(starts, 4);
     // The per-pager messages went to the panels, not to message boxes.
     EXPECT_TRUE(w.messages.shown.empty()) << w.messages.texts().join(" | ").toStdString();
