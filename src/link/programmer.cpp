@@ -477,6 +477,20 @@ bool Programmer::connect_box() {
     });
 }
 
+bool start_then(Programmer& box, const std::function<bool(Programmer&)>& start, QObject* context,
+                std::function<void(const Outcome&)> then) {
+    // Heard before the start, so that a quick end is not missed; only this
+    // operation's end, since the box runs one at a time.
+    auto heard = std::make_shared<QMetaObject::Connection>();
+    *heard = QObject::connect(&box, &Programmer::finished, context, [heard, then = std::move(then)](const Outcome& o) {
+        QObject::disconnect(*heard);
+        then(o);
+    });
+    if (start(box)) return true;
+    QObject::disconnect(*heard);
+    return false;
+}
+
 std::vector<Outcome> run_on(const std::vector<Programmer*>& boxes,
                             const std::function<bool(Programmer&)>& start,
                             const std::function<void(const Outcome&)>& on_end) {

@@ -139,6 +139,13 @@ private:
     const std::atomic<bool>* outside_stop_ = nullptr;
 };
 
+/// Starts an operation on the box and hands its outcome to then, once, on
+/// the thread of context, while that thread's events run as they do: no
+/// thread waits for it. False (then is never called) when the box would
+/// not start it.
+bool start_then(Programmer& box, const std::function<bool(Programmer&)>& start, QObject* context,
+                std::function<void(const Outcome&)> then);
+
 /// Starts an operation on each box (start returns false where it could not)
 /// and waits for all their outcomes, in the boxes' order, this thread's
 /// events running meanwhile: the faces' messages and questions, the

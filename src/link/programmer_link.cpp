@@ -75,7 +75,7 @@ bool ProgrammerLink::send_frame(int32_t address, uint16_t count, uint8_t command
     port_.write(frame);
     for (size_t i = 0; i < frame.size(); ++i) {
         if (progress_) progress_();
-        pump_.process_events();
+        pump_.checkpoint();
     }
     if (command == vx::read_block.command) return true;  // the caller collects the reply
 
@@ -90,10 +90,10 @@ bool ProgrammerLink::wait_byte(uint8_t& byte, int interval_ms) {
             byte = uint8_t(port_.next_byte() & 0xFF);
             return true;
         }
-        // An empty poll: the window runs, and the next poll comes after the
-        // interval, or as soon as a byte is there where the port can tell.
+        // An empty poll: the next poll comes after the interval, or as soon
+        // as a byte is there where the port can tell.
         if (!port_.wait_for_bytes(interval_ms)) {
-            pump_.process_events();
+            pump_.checkpoint();
             pump_.sleep_ms(interval_ms);
         }
     }
@@ -177,7 +177,7 @@ void ProgrammerLink::wait_ms(int ms) {
     for (;;) {
         const int64_t left = ms - (pump_.now_ms() - start);
         if (left <= 0 || stop_requested()) return;
-        pump_.process_events();
+        pump_.checkpoint();
         pump_.sleep_ms(int(std::min<int64_t>(left, wait_slice_ms)));
     }
 }

@@ -2,8 +2,9 @@
 #pragma once
 // Talking to the VX800 programmer box on the chosen port: sending request
 // frames, collecting acknowledgements and reply frames, the link test, and
-// the waits in between. Every wait polls the port and lets window events
-// run, so the window stays alive and a Cancel click gets through.
+// the waits in between. It runs on its box's own thread: every wait polls
+// the port and looks at the stop request, so that a Cancel click or an
+// interrupt gets through at the next poll.
 //
 // Every exchange says whether it worked: an acknowledged request returns
 // false when its acknowledgement is missing or wrong, a read returns its

@@ -116,11 +116,11 @@ public:
         progress.set_value(0);
         begin_part(part);
     }
-    /// Raises the progress value by one, times times, letting the window run.
+    /// Raises the progress value by one, times times.
     void raise(int times) {
         for (int i = 0; i < times; ++i) {
             step();
-            link.pump().process_events();
+            link.pump().checkpoint();
         }
     }
     void step() {

@@ -4,6 +4,7 @@
 // holds it open modally.
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -17,6 +18,13 @@ inline Form2* shown_form2() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<Form2*>(w); d && d->isVisible()) return d;
     return nullptr;
+}
+
+/// Clicks one of the dialog's buttons and lets the dialog's loop run until
+/// the operation it started has ended and the window has taken its outcome.
+inline void click_and_wait(Form2& d, const char* name) {
+    d.findChild<QPushButton*>(name)->click();
+    while (d.busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 /// Once the dialog is shown and idle (its activation done), runs script on

@@ -7,12 +7,14 @@
 namespace vx::test {
 
 void VirtualPump::process_events() {
+    QCoreApplication::processEvents();
+    if (on_events) on_events();
+}
+
+void VirtualPump::checkpoint() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (QThread::currentThread() == app->thread()) {
-        QCoreApplication::processEvents();
-        if (on_events) on_events();
-        return;
-    }
+    // An operation run on the test's own thread (the transfers' tests).
+    if (QThread::currentThread() == app->thread()) return process_events();
     // A box's thread waits: the test's hook runs on the window's thread,
     // with the operation held at this point until it returns (and after
     // everything the operation has shown so far).

@@ -48,17 +48,22 @@ public:
     std::function<void(const QString&)> on_show;
 };
 
-/// A virtual clock: sleeping advances it at once. On the window's thread
-/// window events still run; the boxes' threads share the clock.
+/// A virtual clock: sleeping advances it at once; the boxes' threads share
+/// the clock.
 class VirtualPump : public Pump {
 public:
-    void process_events() override;
     void sleep_ms(int ms) override { now_ += ms; }
     int64_t now_ms() override { return now_.load(); }
-    /// Called on every process_events, always on the window's (main)
-    /// thread: when a box's thread waits, the operation is held there until
-    /// the hook returns. Lets a test look and act in the middle of an
-    /// operation.
+    /// At every checkpoint of an operation the hook runs on the window's
+    /// (main) thread while the operation is held there.
+    void checkpoint() override;
+    /// Window events run, then the hook (the window's own pauses: a preview
+    /// repainted, an entry stored before a Pager command).
+    void process_events();
+    /// Called at every checkpoint and process_events, always on the window's
+    /// (main) thread: when a box's thread is at a checkpoint, its operation
+    /// is held there until the hook returns. Lets a test look and act in the
+    /// middle of an operation.
     std::function<void()> on_events;
 
 private:

@@ -10,7 +10,7 @@ StartedWindow::StartedWindow(std::function<void(const QString&)> prepare) {
     state.app_path = dir.path();
     state.data_path = dir.filePath("data");
     if (prepare) prepare(dir.path());
-    form_ = std::make_unique<Form1>(state, Services{messages, dialogs, pump});
+    form_ = std::make_unique<Form1>(state, Services{messages, dialogs, pump, &events});
     form_->load();
     form_->show();
     form_->activateWindow();
@@ -25,6 +25,10 @@ void StartedWindow::focus(const QString& name) {
 }
 
 void StartedWindow::leave() { form_->park_focus(); }
+
+void StartedWindow::wait_for_box() {
+    while (form_->programmer().busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
 
 void StartedWindow::type_into(const QString& name, const QString& text) {
     focus(name);

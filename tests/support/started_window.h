@@ -12,11 +12,23 @@
 #include <memory>
 
 #include "ui/context/app_state.h"
+#include "ui/context/window_events.h"
 #include "ui/window/form1.h"
 #include "support/file_dialogs.h"
+#include "ui/window/programmer_panel.h"
 #include "support/recorders.h"
 
 namespace vx::test {
+
+/// The window's own pauses through the test's clock, whose hook sees them.
+class PumpedEvents : public WindowEvents {
+public:
+    explicit PumpedEvents(VirtualPump& pump) : pump_(pump) {}
+    void process_events() override { pump_.process_events(); }
+
+private:
+    VirtualPump& pump_;
+};
 
 class StartedWindow {
 public:
@@ -51,12 +63,16 @@ public:
     void leave();
     /// Focuses the field, replaces its text by typing, and leaves it.
     void type_into(const QString& name, const QString& text);
+    /// Lets the window's events run until the operation it started outside
+    /// a dialog (Link's test, Check Firmware) has ended and been taken.
+    void wait_for_box();
 
     QTemporaryDir dir;
     AppState state;
     RecordingMessages messages;
     ScriptedFileDialogs dialogs;
     VirtualPump pump;
+    PumpedEvents events{pump};
 
 private:
     std::unique_ptr<Form1> form_;

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "link/pump.h"
 #include "ui/context/file_dialogs.h"
+#include "ui/context/window_events.h"
 
 class QWidget;
 
@@ -44,8 +45,10 @@ struct WindowContext {
     FileDialogs& file_dialogs;
     FocusParking& focus;
     WindowRefresh& refresh;
-    /// Lets pending window events run (long operations and previews).
+    /// The clock of the boxes' waits.
     Pump& pump;
+    /// Lets pending window events run (previews, a field's entry stored).
+    WindowEvents& events;
 };
 
 }  // namespace vx

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/connection_dialog.h"
 
+#include <memory>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -79,21 +81,28 @@ void Form3::Command2_click() {
     Programmer& box = window_.choose_port(cboCOM_->currentData().toString());
     // A port that does not open makes every attempt fail; the technician
     // sees why at once instead of only after the last attempt.
-    QObject here;
-    connect(&box, &Programmer::port_opened, &here, [this](bool opened, const QString& reason) {
+    auto here = std::make_shared<QObject>();
+    connect(&box, &Programmer::port_opened, here.get(), [this](bool opened, const QString& reason) {
         lblReason_->setText(reason);
         lblReason_->setVisible(!opened && !reason.isEmpty());
     });
-    connect(&box, &Programmer::attempt_started, &here,
+    connect(&box, &Programmer::attempt_started, here.get(),
             [this](int dots) { Label1_->setText("Connection" + QString(dots, '.')); });
     Label1_->show();
     Command1_->show();
     Command2_->setEnabled(false);
     running_ = &box;
-    const Outcome o = run_on(box, [](Programmer& p) { return p.connect_box(); });
-    running_ = nullptr;
-    window_.connection_ended(o);
-    accept();
+    // The dialog's own loop runs while the box tries.
+    const auto ended = [this, here](const Outcome& o) {
+        running_ = nullptr;
+        window_.connection_ended(o);
+        accept();
+    };
+    if (start_then(box, [](Programmer& p) { return p.connect_box(); }, this, ended)) return;
+    Outcome declined;  // another operation holds the box
+    declined.port = box.port_name();
+    declined.status = TransferStatus::Declined;
+    ended(declined);
 }
 
 void Form3::Command1_click() {

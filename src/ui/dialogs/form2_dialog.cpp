@@ -164,42 +164,54 @@ void Form2::showEvent(QShowEvent* e) {
 
 void Form2::activate() {
     busy_ = true;
-    bool stay = false;
     TransferWindow& w = window_;
+    const auto end = [this](bool stay) {
+        busy_ = false;
+        if (!stay || close_requested_) unload();
+    };
     switch (kind_) {
-        case TransferKind::Read: run([&w](Programmer& p) { return p.read({w.document(), {}}); }); break;
+        case TransferKind::Read:
+            return run([&w](Programmer& p) { return p.read({w.document(), {}}); }, [end](const Outcome&) { end(false); });
         case TransferKind::Write: {
             if (w.modify_mode()) {
                 messages_.show(modify_mode_refused, MsgIcon::Warning);
-                break;
+                return end(false);
             }
             // The repeated-write mode waits for its button, pager after pager.
-            stay = w.auto_increase(0);
+            const bool stay = w.auto_increase(0);
             lblAuto1_->setVisible(stay);
             if (stay) {
                 batch_.emplace(std::array<bool, 2>{true, w.auto_increase(1)}, w.pager_rejected());
                 cmdWrite_->show();
                 cmdExit_->show();
                 cmdWrite_->setFocus(Qt::OtherFocusReason);
-                break;
+                return end(true);
             }
-            run([&w](Programmer& p) {
-                return p.write({w.document(), w.table_file(), w.backup_pager_before_write(), {}});
-            });
-            break;
+            return run(
+                [&w](Programmer& p) {
+                    return p.write({w.document(), w.table_file(), w.backup_pager_before_write(), {}});
+                },
+                [end](const Outcome&) { end(false); });
         }
         case TransferKind::Verify:
-            run([&w](Programmer& p) { return p.verify({w.document().image, w.table_file(), {}, {}}); });
-            break;
+            return run([&w](Programmer& p) { return p.verify({w.document().image, w.table_file(), {}, {}}); },
+                       [end](const Outcome&) { end(false); });
     }
-    busy_ = false;
-    if (!stay || close_requested_) unload();
 }
 
-Outcome Form2::run(const std::function<bool(Programmer&)>& start) {
-    const Outcome o = run_on(box_, start);
-    window_.take(o);
-    return o;
+void Form2::run(const std::function<bool(Programmer&)>& start, std::function<void(const Outcome&)> then) {
+    // The dialog's own loop runs while the box works; the window takes the
+    // outcome when it is in.
+    const auto taken = [this, then](const Outcome& o) {
+        window_.take(o);
+        then(o);
+    };
+    if (start_then(box_, start, this, taken)) return;
+    // Another operation holds the box.
+    Outcome declined;
+    declined.port = box_.port_name();
+    declined.status = TransferStatus::Declined;
+    taken(declined);
 }
 
 void Form2::show_batch() {
@@ -220,9 +232,12 @@ void Form2::cmdWrite_click() {
     };
     lblAuto1_->setText(label("1st", 0));
     lblAuto2_->setText(label("2nd", 1));
-    const Outcome o = run([&w](Programmer& p) {
-        return p.write({w.document(), w.table_file(), w.backup_pager_before_write(), {}});
-    });
+    run([&w](Programmer& p) { return p.write({w.document(), w.table_file(), w.backup_pager_before_write(), {}}); },
+        [this](const Outcome& o) { after_write(o); });
+}
+
+void Form2::after_write(const Outcome& o) {
+    TransferWindow& w = window_;
     QStringList refused;
     w.change_document([&](Document& doc) { refused = batch_->after_write(o, doc); });
     show_batch();

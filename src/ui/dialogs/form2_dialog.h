@@ -84,14 +84,16 @@ private:
     /// time left.
     void set_overall(const OverallProgress& overall);
 
-    /// Runs the operation of the Pager command; closes unless it is the
-    /// repeated-write mode.
+    /// Starts the operation of the Pager command; once it ends the dialog
+    /// closes, unless it is the repeated-write mode.
     void activate();
-    /// One operation on the box, to its end; the window takes its outcome.
-    Outcome run(const std::function<bool(Programmer&)>& start);
+    /// Starts one operation on the box; when it ends, the window takes its
+    /// outcome and then goes on.
+    void run(const std::function<bool(Programmer&)>& start, std::function<void(const Outcome&)> then);
     /// cmdWrite: one write of the repeated-write mode, then the ticked
     /// capcodes raised unless the pager was refused.
     void cmdWrite_click();
+    void after_write(const Outcome& o);
     void show_batch();
     void set_write_buttons_enabled(bool enabled);
     void unload();

@@ -25,9 +25,9 @@ constexpr int relay_time_max_length = 4;
 constexpr int password_max_length = 4;
 }  // namespace
 
-AlertsPanel::AlertsPanel(LiveDocument& doc, Messages& messages, FocusParking& focus, Pump& pump,
+AlertsPanel::AlertsPanel(LiveDocument& doc, Messages& messages, FocusParking& focus, WindowEvents& events,
                          const AlertsControls& controls, QObject* parent)
-    : QObject(parent), doc_(doc), messages_(messages), focus_(focus), pump_(pump), c_(controls) {
+    : QObject(parent), doc_(doc), messages_(messages), focus_(focus), events_(events), c_(controls) {
     connect(c_.cmdAlert, &QPushButton::clicked, this,
             [this] { open_alert_lengths(); });
     connect_battery();
@@ -91,7 +91,7 @@ void AlertsPanel::connect_contrast() {
         c_.lblValue->setText(QString::number(v));
         // Lets the preview repaint while the user drags; never in the middle
         // of setting the controls from an image.
-        if (!showing_contrast_) pump_.process_events();
+        if (!showing_contrast_) events_.process_events();
     });
 }
 

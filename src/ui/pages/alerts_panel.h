@@ -17,8 +17,8 @@ namespace vx {
 class AlertsPanel : public QObject {
     Q_OBJECT
 public:
-    /// pump lets the contrast preview repaint while the slider is dragged.
-    AlertsPanel(LiveDocument& doc, Messages& messages, FocusParking& focus, Pump& pump,
+    /// events lets the contrast preview repaint while the slider is dragged.
+    AlertsPanel(LiveDocument& doc, Messages& messages, FocusParking& focus, WindowEvents& events,
                 const AlertsControls& controls, QObject* parent);
 
     void read_pass();
@@ -77,7 +77,7 @@ private:
     LiveDocument& doc_;
     Messages& messages_;
     FocusParking& focus_;
-    Pump& pump_;
+    WindowEvents& events_;
     const AlertsControls c_;
     LoadingFlag loading_controls_;
     /// The slider is being set from the image. No window event may run in

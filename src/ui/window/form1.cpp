@@ -75,7 +75,8 @@ bool locked_in_write_mode(const QString& name) {
 Form1::Form1(AppState& state, Services services, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
-      context_{state.doc, services.messages, services.file_dialogs, *this, *this, services.pump} {
+      context_{state.doc,   services.messages, services.file_dialogs, *this, *this, services.pump,
+               services.events ? *services.events : qt_window_events()} {
     setObjectName("Form1");
     back_ = new TiledBackground(this);
     controls_.add_named(back_, "picTabBack");
@@ -121,7 +122,7 @@ void Form1::make_parts() {
     const PageControls& c = page_controls_;
     frequency_ = new FrequencyPanel(doc, messages, focus, context_.refresh, c.frequency, this);
     capcodes_ = new CapcodePanel(doc, messages, focus, c.capcodes, this);
-    alerts_ = new AlertsPanel(doc, messages, focus, context_.pump, c.alerts, this);
+    alerts_ = new AlertsPanel(doc, messages, focus, context_.events, c.alerts, this);
     prompts_ = new PromptPanel(doc, messages, focus, c.prompts, this);
     serial_out_ = new SerialOutPanel(doc, messages, c.serial_out, this);
     net_ = new SafetyNet(state_, context_, *this);
@@ -298,12 +299,13 @@ void Form1::keep_write_mode_lock() {
 }
 
 void Form1::run_link_operation(const std::function<void()>& operation) {
-    // The link test, the firmware query and the transfers let window events
-    // run while they wait for the box, so a second click or key (a double
-    // click on Link, F3 during a link test) would start a second exchange on
-    // the port the first one holds open and report a working box as missing.
-    // One exchange at a time; the others are ignored.
-    if (link_busy_) return;
+    // The window stays alive while the box works (the link test and the
+    // firmware query run beside it, the transfers under their dialog), so a
+    // second click or key (a double click on Link, F3 during a link test)
+    // would start a second exchange on the port the first one holds open and
+    // report a working box as missing. One exchange at a time; the others
+    // are ignored.
+    if (link_busy_ || programmer_->busy()) return;
     link_busy_ = true;
     struct Release {
         bool& flag;
@@ -316,7 +318,7 @@ void Form1::run_pager_command(TransferKind kind) {
     run_link_operation([this, kind] {
         park_focus();  // the field that had the focus checks and stores its entry
         state_.transfer_kind = kind;
-        context_.pump.process_events();
+        context_.events.process_events();
         // The entry the focus left was refused: its warning was all.
         if (frequency_->take_entry_rejected()) return;
         programmer_->show_transfer_dialog(kind);

@@ -39,11 +39,13 @@ class SafetyNet;
 class Binding;
 
 /// What the window needs from the outside: the user's messages and file
-/// dialogs, and the pump that long operations wait through.
+/// dialogs, the clock of the boxes' waits, and the window's events (the
+/// application's own where none are given).
 struct Services {
     Messages& messages;
     FileDialogs& file_dialogs;
     Pump& pump;
+    WindowEvents* events = nullptr;
 };
 
 class Form1 : public QMainWindow,

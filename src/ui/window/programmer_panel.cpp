@@ -62,7 +62,7 @@ ProgrammerPanel::ProgrammerPanel(AppState& state, const WindowContext& context,
       doc_(context.document),
       messages_(context.messages),
       files_(context.file_dialogs),
-      pump_(context.pump),
+      events_(context.events),
       refresh_(context.refresh),
       window_(window),
       frequency_(frequency),
@@ -122,16 +122,33 @@ void ProgrammerPanel::take(const Outcome& o) {
     net_.told(o);
 }
 
+bool ProgrammerPanel::start(const std::function<bool(Programmer&)>& operation,
+                            std::function<void(const Outcome&)> then) {
+    if (busy_) return false;
+    busy_ = true;
+    const bool started = start_then(box(), operation, this, [this, then = std::move(then)](const Outcome& o) {
+        then(o);
+        busy_ = false;
+    });
+    if (!started) busy_ = false;
+    return started;
+}
+
 void ProgrammerPanel::link_clicked() {
-    if (window_.pager_menu_enabled()) {
-        // Connected before: test the same port again before asking.
-        const Outcome o = run_on(box(), [](Programmer& p) {
-            return p.test_link("Connection Success !",
-                               "Please check connection of programmer and VX800 !");
+    if (busy_) return;
+    if (!window_.pager_menu_enabled()) return show_connection_dialog();
+    // Connected before: test the same port again before asking.
+    start(
+        [](Programmer& p) {
+            return p.test_link("Connection Success !", "Please check connection of programmer and VX800 !");
+        },
+        [this](const Outcome& o) {
+            net_.told(o);
+            if (!o.answered) show_connection_dialog();
         });
-        net_.told(o);
-        if (o.answered) return;
-    }
+}
+
+void ProgrammerPanel::show_connection_dialog() {
     Form3 dialog(window_.window_widget(), *this);
     dialog.list_com_ports();
     dialog.exec();
@@ -159,7 +176,7 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
     // The keys of the next pager (space in Write mode, F3, F4, F9) go to the
     // main window again, even where no window manager hands it the focus.
     window->activateWindow();
-    pump_.process_events();
+    events_.process_events();
 }
 
 void ProgrammerPanel::program_from_list() {
@@ -172,7 +189,7 @@ void ProgrammerPanel::program_from_list() {
 }
 
 void ProgrammerPanel::check_firmware() {
-    take(run_on(box(), [](Programmer& p) { return p.query_firmware(); }));
+    start([](Programmer& p) { return p.query_firmware(); }, [this](const Outcome& o) { take(o); });
 }
 
 }  // namespace vx

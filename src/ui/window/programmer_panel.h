@@ -53,6 +53,9 @@ public:
     void check_firmware();
     /// Pager > Program From List...: pagers from a plan, on the boxes chosen.
     void program_from_list();
+    /// An operation the window started outside a dialog (the link test,
+    /// the firmware query) has not ended yet.
+    bool busy() const { return busy_; }
 
     /// The box on the chosen port (com_port), its messages shown by the window.
     Programmer& box();
@@ -66,6 +69,10 @@ public:
 private:
     /// The window takes what an operation brought.
     void take(const Outcome& outcome);
+    /// Starts an operation on the chosen port's box, outside a dialog; then
+    /// sees its outcome. False when one is already under way.
+    bool start(const std::function<bool(Programmer&)>& operation, std::function<void(const Outcome&)> then);
+    void show_connection_dialog();
 
     // The connection dialog's side.
     PortList list_com_ports() override;
@@ -76,7 +83,7 @@ private:
     LiveDocument& doc_;
     Messages& messages_;
     FileDialogs& files_;
-    Pump& pump_;
+    WindowEvents& events_;
     WindowRefresh& refresh_;
     PagerWindow& window_;
     FrequencyPanel& frequency_;
@@ -87,6 +94,7 @@ private:
     /// stops before its check leaves it as it was; the repeated write takes
     /// it as it starts.
     bool pager_rejected_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace vx

@@ -48,9 +48,16 @@ struct Connection : ::testing::Test {
         });
         watch.start();
         w.form().programmer().link_clicked();
+        w.wait_for_box();  // a link test the click started beside the window
         return shown;
     }
     static void click(Form3& d, const char* name) { d.findChild<QPushButton*>(name)->click(); }
+    /// OK, and the dialog's loop run until the connection loop has ended
+    /// and closed the dialog.
+    static void connect_and_wait(Form3& d) {
+        click(d, "Command2");
+        while (d.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     static QWidget* control(Form3& d, const char* name) { return d.findChild<QWidget*>(name); }
     static QString label(Form3& d, const char* name) {
         return d.findChild<QLabel*>(name)->text();
@@ -75,7 +82,7 @@ TEST_F(Connection, OkConnectsToTheSimulatorAndEnablesThePagerMenu) {
             EXPECT_FALSE(control(d, "Command2")->isEnabled());
             EXPECT_TRUE(box().is_open());
         };
-        click(d, "Command2");
+        connect_and_wait(d);
         EXPECT_FALSE(d.isVisible());
         EXPECT_TRUE(control(d, "Label1")->isHidden());
         EXPECT_TRUE(control(d, "Command2")->isEnabled());
@@ -154,7 +161,7 @@ TEST_F(Connection, CancelAndTheCloseBoxEndTheLoopSilently) {
                     still_shown_after_stop = d.isVisible();
                 }
             };
-            click(d, "Command2");
+            connect_and_wait(d);
             EXPECT_FALSE(d.isVisible());
         });
         w.pump.on_events = nullptr;
@@ -256,6 +263,7 @@ TEST_F(Connection, AClickOnLinkWhileItTestsTheLinkIsIgnored) {
     });
     watch.start();
     link->click();
+    w.wait_for_box();
     w.pump.on_events = nullptr;
     EXPECT_TRUE(clicked_again);
     EXPECT_EQ(dialogs, 0);

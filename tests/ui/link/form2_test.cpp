@@ -65,7 +65,7 @@ struct DialogRig {
     /// The repeated-write mode: one click on Write, then Exit.
     void write_once_in_batch() {
         run(TransferKind::Write, [](Form2& d) {
-            d.findChild<QPushButton*>("cmdWrite")->click();
+            click_and_wait(d, "cmdWrite");
             d.findChild<QPushButton*>("cmdExit")->click();
         });
     }
@@ -157,7 +157,7 @@ TEST(TransferDialog, RepeatedWriteRaisesTheTickedCapcodesUnlessThePagerWasRefuse
         bool enabled_after = false;
         r.run(TransferKind::Write, [&](Form2& d) {
             auto* write = d.findChild<QPushButton*>("cmdWrite");
-            write->click();
+            click_and_wait(d, "cmdWrite");
             label1 = d.findChild<QLabel*>("lblAuto1")->text();
             label2 = d.findChild<QLabel*>("lblAuto2")->text();
             enabled_after = write->isEnabled() && d.findChild<QWidget*>("cmdExit")->isEnabled();

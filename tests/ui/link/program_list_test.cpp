@@ -4,6 +4,8 @@
 // box's Start whenever it waits for its pager, and close when all is done.
 
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 #include "core/codings/capcode.h"
 #include "core/files/batch_results.h"
 #include "link/plan_run.h"
+#include "core/loading.h"
+#include "link/pty_server.h"
 #include "link/simulated_programmer.h"
 #include "support/files.h"
 #include "support/started_window.h"
@@ -91,6 +95,53 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     ConfigImage pager;
     pager.copy_in(0, w.form().programmer().simulator("SIM1").bank(0));
     EXPECT_GE(capcode_in_slot(pager, 0), 1200301u);
+}
+
+// The window's run and a command's run of one plan: whichever holds the
+// plan's results first, the other is refused before any pager is touched,
+// and told who holds them.
+TEST(ProgramFromList, APlanHeldByAnotherRunIsRefused) {
+    StartedWindow w;
+    w.state.link_options.simulators = 1;
+    w.form().set_pager_menu_enabled(true);
+    const QString plan = w.dir.filePath("ward4.csv");
+    put_file(plan, "label,capcode.1.address\nNurse,1200301\n");
+    put_file(w.dir.filePath("base.tbl"), bytes_of(start_document().image));
+    SimulatedProgrammer box;
+    box.set_paced(true);
+    PtyProgrammerServer server(box);
+    ASSERT_TRUE(server.start());
+    QProcess command;
+    command.start(VX420_BINARY, {"batch", w.dir.filePath("base.tbl"), plan, "--no-wait", "--port", server.device_path()});
+    QString err;
+    for (QDeadlineTimer t(30000); !err.contains("writing row 1") && !t.hasExpired();) {
+        command.waitForReadyRead(100);
+        err += QString::fromLocal8Bit(command.readAllStandardError());
+    }
+    ASSERT_TRUE(err.contains("writing row 1")) << err.toStdString();
+
+    w.dialogs.paths.push_back(plan);
+    bool begun = false;
+    QTimer drive;
+    drive.setInterval(0);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ProgramListDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        drive.stop();
+        d->findChild<QPushButton*>("cmdOpenPlan")->click();
+        d->findChild<QPushButton*>("cmdBegin")->click();
+        begun = d->run() != nullptr;
+        d->findChild<QPushButton*>("cmdCloseList")->click();
+    });
+    drive.start();
+    w.form().action("mnuProgramList")->trigger();
+    EXPECT_FALSE(begun);
+    ASSERT_EQ(w.messages.shown.size(), 1u);
+    EXPECT_TRUE(w.messages.last().contains(QString("are held by another run (process %1").arg(command.processId())))
+        << w.messages.last().toStdString();
+    EXPECT_TRUE(w.form().programmer().simulator("SIM1").requests().empty());
+    ASSERT_TRUE(command.waitForFinished(60000));
+    EXPECT_EQ(command.exitCode(), 0);
 }
 
 }  // namespace

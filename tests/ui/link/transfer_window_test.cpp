@@ -232,7 +232,7 @@ TEST_F(PagerWindow, RepeatedWriteRaisesTheFirstCapcodeAfterEachPager) {
         EXPECT_TRUE(d.findChild<QWidget*>("cmdExit")->isVisible());
         EXPECT_TRUE(w.messages.shown.empty());  // nothing written yet
         auto* write = d.findChild<QPushButton*>("cmdWrite");
-        write->click();
+        click_and_wait(d, "cmdWrite");
         labels << d.findChild<QLabel*>("lblAuto1")->text();
         EXPECT_EQ(w.edit("txtAddr(0)")->text(), "1234568");
         EXPECT_TRUE(write->isEnabled());
@@ -241,7 +241,7 @@ TEST_F(PagerWindow, RepeatedWriteRaisesTheFirstCapcodeAfterEachPager) {
 
         // The next pager is no POCSAG pager: its capcode is not used up.
         box().set_type_text("FLEX 6400");
-        write->click();
+        click_and_wait(d, "cmdWrite");
         labels << d.findChild<QLabel*>("lblAuto1")->text();
         EXPECT_EQ(w.edit("txtAddr(0)")->text(), "1234568");
 
@@ -249,7 +249,7 @@ TEST_F(PagerWindow, RepeatedWriteRaisesTheFirstCapcodeAfterEachPager) {
         // gets the next capcode.
         box().set_type_text(default_type_text);
         box().differ_on_read(1, 0x200);
-        write->click();
+        click_and_wait(d, "cmdWrite");
         EXPECT_EQ(w.edit("txtAddr(0)")->text(), "1234569");
         d.findChild<QPushButton*>("cmdExit")->click();
     });
@@ -267,7 +267,7 @@ TEST_F(PagerWindow, RepeatedWriteStopsAtTheLargestCapcode) {
     w.check("optAuto1")->setChecked(true);
     write_mode();
     const auto ran = when_form2_idle([&](Form2& d) {
-        d.findChild<QPushButton*>("cmdWrite")->click();
+        click_and_wait(d, "cmdWrite");
         d.findChild<Close*>("Close1")->click();
     });
     key(Qt::Key_F4);
@@ -292,6 +292,7 @@ TEST_F(PagerWindow, OnlyTheSecondAutoIncreaseWritesOnceWithoutIncrease) {
 TEST_F(PagerWindow, CheckFirmwareWorksWithThePagerMenuStillOff) {
     w.form().set_pager_menu_enabled(false);
     w.form().action("mnuFirmware")->trigger();
+    w.wait_for_box();
     EXPECT_EQ(w.messages.texts(), QStringList{"V3.10 2005/03/,  POCSAG 1200 BPS"});
     EXPECT_FALSE(box().is_open());
     ASSERT_EQ(box().requests().size(), 3u);  // link test, type text, firmware text

@@ -55,7 +55,7 @@ struct NetWindow : StartedWindow {
 // Once the repeated-write dialog waits for its button: n writes, then Exit.
 void write_batch(int n) {
     when_form2_idle([n](Form2& d) {
-        for (int i = 0; i < n; ++i) d.findChild<QPushButton*>("cmdWrite")->click();
+        for (int i = 0; i < n; ++i) click_and_wait(d, "cmdWrite");
         EXPECT_EQ(d.findChild<QLabel*>("lblBatch")->text(),
                   QString("Written: %1   Failed: 0").arg(n));
         d.findChild<QPushButton*>("cmdExit")->click();
@@ -249,6 +249,7 @@ TEST(WindowSafetyNet, TheStatusBarFollowsLinkModeImageAndEdits) {
     EXPECT_EQ(w.status("lblStatusFile"), "Start-up settings, not saved");
     EXPECT_EQ(w.status("lblStatusModified"), "");
     w.form().action("mnuFirmware")->trigger();
+    w.wait_for_box();
     w.type_into("txtAddr(0)", "0000009");
     w.ctl<QRadioButton>("WriteOpt")->setChecked(true);
     w.form().safety_net().update_status();
@@ -262,6 +263,7 @@ TEST(WindowSafetyNet, TheStatusBarFollowsLinkModeImageAndEdits) {
     EXPECT_EQ(w.status("lblStatusModified"), "");
     w.box().add_fault({SimAnswer::Silent});
     w.form().action("mnuFirmware")->trigger();
+    w.wait_for_box();
     EXPECT_EQ(w.status("lblStatusPort"), "Port SIM, no answer");
 
     // Every operation tells the link as its link test found it, and a read
