@@ -283,12 +283,17 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
       FROM vx420.plan_rows AS r WHERE r.plan_id = p_plan ORDER BY r.row_index
 $$;
 
--- Each attempt at each row: where it was written, and its last word.
+-- Each attempt at each row: where it was written, and its last word (an
+-- attempt still marked writing whose lease ran out is in doubt).
 CREATE OR REPLACE FUNCTION vx420.plan_attempts(p_plan bigint)
 RETURNS TABLE (o_row integer, o_attempt integer, o_station text, o_box text, o_what text, o_result text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
-    SELECT DISTINCT ON (e.row_index, e.attempt) e.row_index, e.attempt, first.station, first.box, e.what, e.result
+    SELECT DISTINCT ON (e.row_index, e.attempt) e.row_index, e.attempt, first.station, first.box,
+           CASE WHEN r.status = 'writing' AND r.lease_until < now() AND r.attempts = e.attempt THEN 'in doubt'
+                ELSE e.what END,
+           e.result
       FROM vx420.events AS e
+      JOIN vx420.plan_rows AS r ON r.plan_id = e.plan_id AND r.row_index = e.row_index
      CROSS JOIN LATERAL (SELECT f.station, f.box FROM vx420.events AS f
                           WHERE f.plan_id = e.plan_id AND f.row_index = e.row_index AND f.attempt = e.attempt
                           ORDER BY f.id LIMIT 1) AS first
