@@ -192,13 +192,34 @@ Answer Connection::exec(Sql sql, const std::vector<Param>& params) {
         lengths.push_back(int(p.data().size()));
         formats.push_back(p.binary() ? 1 : 0);
     }
-    return answer(PQexecParams(conn_, sql.text(), int(params.size()), nullptr, values.data(), lengths.data(),
-                               formats.data(), 0));
+    if (!PQsendQueryParams(conn_, sql.text(), int(params.size()), nullptr, values.data(), lengths.data(),
+                           formats.data(), 0))
+        return answer(nullptr);
+    return collect();
+}
+
+Answer Connection::collect() {
+    PGresult* kept = nullptr;
+    bool error = false;
+    while (PGresult* r = PQgetResult(conn_)) {
+        const ExecStatusType status = PQresultStatus(r);
+        const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+        if (error) {
+            PQclear(r);
+            continue;
+        }
+        PQclear(kept);
+        kept = r;
+        error = failed;
+    }
+    if (!kept) return answer(nullptr);
+    return answer(kept);
 }
 
 std::optional<Error> Connection::run(Sql statements) {
     if (auto e = ensure()) return e;
-    Answer a = answer(PQexec(conn_, statements.text()));
+    if (!PQsendQuery(conn_, statements.text())) return connection_error("08006");
+    Answer a = collect();
     if (auto* e = std::get_if<Error>(&a)) return *e;
     return std::nullopt;
 }

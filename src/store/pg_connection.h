@@ -157,6 +157,10 @@ private:
     /// Makes the connection again when it was dropped; why it cannot be.
     std::optional<Error> ensure();
     Error connection_error(const char* sqlstate) const;
+    /// The answer to the statement just sent: its first error (what the
+    /// server said, before libpq's own word on a connection it then lost),
+    /// else its last result.
+    Answer collect();
     Answer answer(PGresult* result);
 
     PGconn* conn_;

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "store/pg_connection.h"
@@ -41,7 +43,11 @@ class ServerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         PgCluster::get().start();
-        ASSERT_TRUE(PgCluster::get().failure().isEmpty()) << PgCluster::get().failure().toStdString();
+        if (PgCluster::get().failure().isEmpty()) return;
+        // Not one test is run, and none is shown skipped: the program fails.
+        std::fprintf(stderr, "\n%s\nNo test of the plan server was run.\n",
+                     qPrintable(PgCluster::get().failure()));
+        std::exit(1);
     }
     void TearDown() override { PgCluster::get().stop(); }
 };
@@ -173,7 +179,8 @@ void PgCluster::start() {
     }
     if (auto why = run(as_owner + QStringList{bin_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log", "-w", "-t",
                                               "60", "start"})) {
-        failure_ = *why;
+        QFile log(folder_ + "/server.log");
+        failure_ = *why + (log.open(QIODevice::ReadOnly) ? "\n" + QString::fromLocal8Bit(log.readAll()) : QString());
         return;
     }
 
