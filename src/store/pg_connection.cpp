@@ -153,6 +153,11 @@ std::optional<Error> Connection::ensure() {
             if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) break;
         if (PQstatus(conn_) == CONNECTION_OK) return std::nullopt;
     }
+    // A transaction the server lost with the connection is not carried on
+    // on a new one as if nothing happened: the statement meant for it (a
+    // COMMIT) is told, once.
+    const bool lost_transaction = in_transaction_;
+    in_transaction_ = false;
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK) return connection_error("08001");
     ++reconnects_;
@@ -161,10 +166,19 @@ std::optional<Error> Connection::ensure() {
         Answer a = answer(r);
         if (auto* e = std::get_if<Error>(&a)) return *e;
     }
+    if (lost_transaction)
+        return Error{Error::Kind::Unreachable, "08006",
+                     "the connection was lost inside a transaction, and nothing of the transaction was kept",
+                     {},
+                     {}};
     return std::nullopt;
 }
 
 Answer Connection::answer(PGresult* result) {
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        const PGTransactionStatusType t = PQtransactionStatus(conn_);
+        in_transaction_ = t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
+    }
     if (!result) return connection_error("08006");
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(result);

@@ -167,6 +167,8 @@ private:
     QString login_;
     std::vector<Sql> listens_;
     int reconnects_ = 0;
+    /// The last statement left a transaction open.
+    bool in_transaction_ = false;
 };
 
 }  // namespace vx::pg

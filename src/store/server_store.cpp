@@ -330,8 +330,8 @@ public:
     std::optional<QString> append(const LogRow& row) override {
         pg::Answer a = session_->exec(
             "SELECT vx420.log_append($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
-            {plan_.isEmpty() ? Param::null() : Param(plan_), row.when.isValid() ? Param(log_time(row.when)) : Param::null(),
-             row.operation, row.port, row.result, row.firmware, row.type_text, row.capcodes, row.frequency,
+            {plan_.isEmpty() ? Param::null() : Param(plan_),
+             row.when.isValid() ? Param(log_time(row.when)) : Param::null(), row.operation, row.port, row.result, row.firmware, row.type_text, row.capcodes, row.frequency,
              row.table_file, row.backup_file, row.duration_ms, row.label, row.plan_row},
             false);
         if (auto* e = std::get_if<pg::Error>(&a)) return store_error(*e, login_, "append to the programming log").text;

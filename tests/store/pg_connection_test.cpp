@@ -239,6 +239,20 @@ TEST(PgConnection, AConnectionLostDuringAStatementIsToldAndMadeAgain) {
     EXPECT_NE(conn->server_pid(), pid);
 }
 
+// A transaction is never carried on on a new connection: its COMMIT would
+// find nothing to commit, and say so only as a warning.
+TEST(PgConnection, ATransactionLostWithItsConnectionIsNotCarriedOn) {
+    PlanServer server;
+    auto conn = server.connect(Logins::station);
+    ASSERT_EQ(conn->run("BEGIN"), std::nullopt);
+    server.end_sessions(Logins::station);
+    const auto commit = conn->run("COMMIT");
+    ASSERT_TRUE(commit);
+    EXPECT_EQ(commit->kind, pg::Error::Kind::Unreachable);
+    EXPECT_TRUE(commit->message.contains("lost inside a transaction")) << commit->text().toStdString();
+    EXPECT_TRUE(std::holds_alternative<pg::Result>(conn->exec("SELECT 1")));
+}
+
 /// Waits for events until a row of `wanted` is heard (at most a few waits).
 PlanWatch::Heard hear(PlanWatch& watch, int wanted) {
     PlanWatch::Heard all;

@@ -41,7 +41,8 @@ public:
     qint64 push(const QString& name, int rows, int tries = 3, int lease_seconds = 120) const {
         const QByteArray csv = plan_csv(rows);
         const Plan plan = std::get<Plan>(read_plan(csv, start_document()));
-        auto pushed = push_plan(conninfo(Logins::supervisor), {name, base_table_bytes(), csv, lease_seconds, tries}, plan);
+        auto pushed =
+            push_plan(conninfo(Logins::supervisor), {name, base_table_bytes(), csv, lease_seconds, tries}, plan);
         if (auto* e = std::get_if<StoreError>(&pushed)) {
             ADD_FAILURE() << "push " << name.toStdString() << ": " << e->text.toStdString();
             return 0;
