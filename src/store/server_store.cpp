@@ -23,8 +23,6 @@ class ServerSession {
 public:
     explicit ServerSession(QString conninfo) : conninfo_(std::move(conninfo)) {}
 
-    const QString& conninfo() const { return conninfo_; }
-
     void keep(std::unique_ptr<pg::Connection> connection) {
         QMutexLocker hold(&mutex_);
         connections_[std::this_thread::get_id()] = std::move(connection);
