@@ -131,9 +131,16 @@ Programmer::~Programmer() {
     // is about to show is dropped, a question answered No.
     face_gone_ = true;
     stop_ = true;
-    QMetaObject::invokeMethod(worker_, [this] { port_.reset(); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::QueuedConnection);
-    thread_->quit();
+    // The port goes and the thread ends after whatever the thread is doing:
+    // a quit asked from here could end its loop before it took these.
+    QMetaObject::invokeMethod(
+        worker_,
+        [this] {
+            port_.reset();
+            delete worker_;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
     // Calls the operation makes to this thread are let through meanwhile.
     while (!thread_->wait(10)) QCoreApplication::sendPostedEvents(this);
     delete thread_;

@@ -3,10 +3,12 @@
 // process: every command, its output, its messages in the window's words,
 // and its exit status for each way the box or the pager can fail.
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include "cli/command_table.h"
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 #include "core/catalogue/field_diff.h"
@@ -61,6 +63,29 @@ TEST(CommandLine, UsageErrorsAndHelp) {
         EXPECT_EQ(r.run({c, "--help"}), success) << c;
         EXPECT_EQ(r.terminal.output, by_help) << c;
     }
+}
+
+// Each command's options are written once, in the command table: its help
+// and the manual page's list come from there, and name every one.
+TEST(CommandLine, TheHelpAndTheManualListEveryOptionOfEachCommand) {
+    QFile page(VX420_MANUAL_TEMPLATE);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const auto filled = fill_manual(QString::fromUtf8(page.readAll()));
+    ASSERT_EQ(filled.index(), 0u) << std::get<1>(filled).toStdString();
+    const QString manual = std::get<0>(filled);
+    EXPECT_FALSE(manual.contains("@USAGE")) << "a command of the manual is not in the table";
+    EXPECT_FALSE(manual.contains("@OPTIONS"));
+    CliRig r;
+    for (const CommandSpec& c : command_table()) {
+        ASSERT_EQ(r.run({"help", c.name}), success);
+        for (const char* name : c.options) {
+            const QString option = QString("--%1").arg(name);
+            EXPECT_TRUE(r.terminal.output.contains(option)) << c.name << " " << name;
+        }
+        EXPECT_TRUE(manual.contains(roff_usage(c).trimmed())) << c.name;
+        EXPECT_TRUE(manual.contains(roff_options(c).trimmed())) << c.name;
+    }
+    EXPECT_TRUE(fill_manual("@OPTIONS frobnicate@").index() == 1);
 }
 
 TEST(CommandLine, InfoReadsTheTextsAsCheckFirmwareDoes) {

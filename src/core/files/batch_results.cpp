@@ -87,7 +87,14 @@ std::vector<int> done_rows(const std::vector<Attempt>& attempts) {
 
 std::optional<QString> results_misfit(const Plan& plan, const Document& base,
                                       const std::vector<Attempt>& attempts, const QString& results_path) {
-    for (const Attempt& a : attempts) {
+    // The first row of the plan that no longer fits is told, whichever box
+    // recorded its attempt first.
+    std::vector<const Attempt*> by_row;
+    for (const Attempt& a : attempts) by_row.push_back(&a);
+    std::stable_sort(by_row.begin(), by_row.end(),
+                     [](const Attempt* x, const Attempt* y) { return x->plan_row < y->plan_row; });
+    for (const Attempt* each : by_row) {
+        const Attempt& a = *each;
         // A done row is skipped, and a row in doubt waits for its own
         // pager: either must still be the row it was.
         const bool started = a.status == Attempt::Status::Started;

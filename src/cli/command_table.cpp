@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/command_table.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+
+namespace vx::cli {
+
+namespace {
+
+using Values = QStringList;
+using Why = std::optional<QString>;
+
+std::optional<std::array<bool, 2>> parse_increase(const QString& text) {
+    std::array<bool, 2> out{false, false};
+    if (text == "none" || text == "0") return out;
+    for (const QString& part : text.split(',')) {
+        if (part == "1") out[0] = true;
+        else if (part == "2") out[1] = true;
+        else return std::nullopt;
+    }
+    return out;
+}
+
+/// A switch: sets a flag of the invocation.
+std::function<Why(Invocation&, const Values&)> sets(bool Invocation::*flag) {
+    return [flag](Invocation& in, const Values&) -> Why {
+        in.*flag = true;
+        return std::nullopt;
+    };
+}
+
+/// An option with one value: the last one given.
+std::function<Why(Invocation&, const Values&)> keeps(QString Invocation::*field) {
+    return [field](Invocation& in, const Values& v) -> Why {
+        in.*field = v.last();
+        return std::nullopt;
+    };
+}
+
+const std::vector<OptionSpec>& option_table() {
+    // In the order the help lists them.
+    static const std::vector<OptionSpec> options = {
+        {"port", 0, "P", "the programmer's port: a system name (ttyUSB0), a device path, or SIM",
+         [](Invocation& in, const Values& v) -> Why {
+             in.ports = v;
+             return std::nullopt;
+         }},
+        {"simulator", 0, nullptr, "make SIM, the simulated programmer with a pager on it, available",
+         [](Invocation& in, const Values&) -> Why {
+             in.link_options.simulator = true;
+             return std::nullopt;
+         }},
+        {"simulators", 0, "N", "make SIM1 ... SIMN available: N simulated boxes, each with its pager",
+         [](Invocation& in, const Values& v) -> Why {
+             bool ok = false;
+             in.link_options.simulators = v.last().toInt(&ok);
+             if (!ok || in.link_options.simulators < 1 || in.link_options.simulators > 64)
+                 return QString("--simulators takes a number of boxes, 1 to 64");
+             return std::nullopt;
+         }},
+        {"output", 'o', "F", "the file to write", keeps(&Invocation::output)},
+        {"json", 0, nullptr, "JSON instead of lines", sets(&Invocation::json)},
+        {"yes", 0, nullptr, "answer Yes to the operation's questions when no one can be asked", sets(&Invocation::yes)},
+        {"repeat", 0, nullptr, "write pager after pager until q or the end of the input", sets(&Invocation::repeat)},
+        {"increase", 0, "L", "the capcodes raised after each write: 1, 2, 1,2 or none",
+         [](Invocation& in, const Values& v) -> Why {
+             const auto inc = parse_increase(v.last());
+             if (!inc) return QString("--increase takes 1, 2, 1,2 or none");
+             in.increase = *inc;
+             return std::nullopt;
+         },
+         "repeat"},
+        {"quiet", 0, nullptr, "no progress bar", sets(&Invocation::quiet)},
+        {"backup-pager", 0, nullptr, "keep what the pager held before the write as a backup",
+         sets(&Invocation::backup_pager)},
+        {"no-wait", 0, nullptr, "start each row as soon as its box is free", sets(&Invocation::no_wait)},
+        {"results", 0, "F", "the results file (default: PLAN.results.csv beside the plan)", keeps(&Invocation::results)},
+        {"allow-repeats", 0, nullptr, "accept a value repeated in a column", sets(&Invocation::allow_repeats)},
+        {"give-up", 0, "ROW", "the pager of plan row ROW, in doubt, was set aside: the row goes to the next pager",
+         [](Invocation& in, const Values& v) -> Why {
+             for (const QString& row : v) {
+                 bool ok = false;
+                 const int n = row.toInt(&ok);
+                 if (!ok || n < 1) return QString("--give-up takes a plan row's number");
+                 in.give_up << n;
+             }
+             return std::nullopt;
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+const OptionSpec* find_option(const QString& name) {
+    for (const OptionSpec& o : option_table())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+const std::vector<CommandSpec>& command_table() {
+    static const std::vector<CommandSpec> commands = {
+        {"ports", "[--simulator]", "List the serial ports the programmer box can be on.",
+         "One line per port: the name to pass to --port, its description, and the USB vendor and "
+         "product id when known. A Prolific USB-to-serial adapter (vendor 067b), the kind the "
+         "VX800 comes with, is marked. With --simulator the simulated programmer SIM is listed, "
+         "with --simulators N the simulated boxes SIM1 ... SIMN.",
+         {"simulator", "simulators"}, 0, 0, ports},
+        {"info", "--port P [--port P2 ...]", "Test the link and read the pager's type and firmware texts.",
+         "Prints the type text, the firmware text and the firmware version, as Help > Check "
+         "Firmware reads them; with several --port options, of each box, all at once.",
+         {"port", "simulator", "simulators", "quiet"}, 0, 0, info, true},
+        {"read", "--port P -o FILE.tbl", "Read the pager into a table file.",
+         "Reads bank 0, falls back to bank 1 when bank 0 fails its sum (and rewrites bank 0 from "
+         "it), checks the model, and saves what the pager holds as a 4106-byte table (prompt "
+         "texts in PC characters); -o - writes it to standard output.",
+         {"port", "simulator", "simulators", "output", "yes", "quiet"}, 0, 0, read, false, true},
+        {"write", "FILE.tbl --port P [--port P2 ...] [--repeat [--increase 1,2]] [--backup-pager]",
+         "Write a table file to the pager.",
+         "Opens the file as File > Open does, then writes both banks in the safe order and reads "
+         "each back, adapting the image to the pager's firmware. With --repeat it writes pager "
+         "after pager, raising the capcodes named by --increase (default 1) by one after each. "
+         "Each write keeps the image as written as a backup; with --backup-pager it also reads "
+         "bank 0 before the first erase and keeps what the pager held (a before-write backup). "
+         "With several --port options (not with --repeat) the pagers on all the boxes are "
+         "written at once.",
+         {"port", "simulator", "simulators", "yes", "repeat", "increase", "quiet", "backup-pager"}, 1, 1, write,
+         true},
+        {"verify", "FILE.tbl --port P [--port P2 ...]", "Compare the pager's bank 0 with a table file.",
+         "Passes when the pager holds the file as it is or as a write adapts it to the pager's "
+         "firmware, and says which. On a difference, lists every differing setting by name with "
+         "the file's and the pager's value. With several --port options, every box at once.",
+         {"port", "simulator", "simulators", "quiet"}, 1, 1, verify, true},
+        {"batch",
+         "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE] [--allow-repeats] "
+         "[--backup-pager] [--give-up ROW]",
+         "Program pagers from a list, on one or several boxes at once.",
+         "PLAN.csv has one row per pager: an optional label column and settings by name "
+         "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
+         "them; an empty cell keeps BASE.tbl's value. The whole plan is checked first: an unknown "
+         "column, a value a setting cannot hold and a value repeated in a column refuse it "
+         "(--allow-repeats accepts repeats). Each box takes the next row not done, says which, and "
+         "waits for its number key (Enter after it when the input is no terminal; q stops); "
+         "--no-wait starts each row at once. Every pager is written as the window writes it and "
+         "verified; a failed row goes to the next pager, and the box's pager is to be set aside. "
+         "Every attempt goes into PLAN.results.csv (or --results FILE), saved after each; run "
+         "again, the batch goes on where it stopped. One run at a time holds a plan's results: a "
+         "second is refused. A row whose write began and whose end was never recorded (the run was "
+         "killed) is in doubt: it goes to no other pager until the box it was on reads that pager back "
+         "(it is written again onto it when it holds the row's capcodes, else the row goes to the "
+         "next pager), or --give-up ROW says that pager was set aside. Exit status 0 when every row "
+         "is done, 5 when rows are left, 3 when rows are left because no box answers, 6 for a "
+         "refused plan or results that cannot be kept.",
+         {"port", "simulator", "simulators", "quiet", "yes", "backup-pager", "no-wait", "results", "allow-repeats",
+          "give-up"},
+         2, 2, batch, true},
+        {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "", {"json"}, 1, 1, show},
+        {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
+         "Bytes that no setting covers are listed by address.", {"json"}, 2, 2, diff},
+        {"export", "FILE.tbl [-o FILE.json]", "Write a table file's settings as JSON.",
+         "Every setting by name, and every byte that no setting covers, so that import gives the "
+         "table back byte for byte. Without -o (or with -o -) the JSON goes to standard output.",
+         {"output"}, 1, 1, export_settings},
+        {"import", "FILE.json -o FILE.tbl", "Make a table file from a settings file.",
+         "Every value is checked against what its setting can hold; a bad file is refused with a "
+         "message naming the setting, and nothing is written. FILE.json may be - for standard "
+         "input.",
+         {"output"}, 1, 1, import_settings, false, true},
+        {"fields", "", "List the settings: name, address, bits and values.", "", {}, 0, 0, fields},
+    };
+    return commands;
+}
+
+const CommandSpec* find_command(const QString& name) {
+    for (const CommandSpec& c : command_table())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+namespace {
+
+bool offers(const CommandSpec& c, const OptionSpec& o) {
+    return std::find_if(c.options.begin(), c.options.end(), [&](const char* n) { return QString(n) == o.name; }) !=
+           c.options.end();
+}
+
+/// "-o, --output F".
+QString spelling(const OptionSpec& o) {
+    return (o.short_name ? QString("-%1, ").arg(o.short_name) : QString()) + "--" + o.name +
+           (o.value ? QString(" ") + o.value : QString());
+}
+
+}  // namespace
+
+QString general_help() {
+    QString t =
+        "Usage: vx420 [--simulator] [--port PATH]...     the window\n"
+        "       vx420 COMMAND [options]                  without a window\n\n"
+        "Commands:\n";
+    for (const CommandSpec& c : command_table())
+        t += QString("  %1 %2\n").arg(QString(c.name).leftJustified(8)).arg(c.summary);
+    t += "\n'vx420 help COMMAND' or 'vx420 COMMAND --help' describes a command.\n"
+         "Exit status: 0 success, 1 differences, 2 usage error, 3 no programmer,\n"
+         "4 pager refused, 5 transfer failed, 6 file failed, 130 or 143 interrupted\n"
+         "(Ctrl+C or SIGTERM: the operation stops safely and the port is closed).\n";
+    return t;
+}
+
+QString command_help(const CommandSpec& c) {
+    QString t = QString("Usage: vx420 %1%2\n%3\n")
+                    .arg(c.name)
+                    .arg(*c.usage ? QString(" ") + c.usage : QString())
+                    .arg(c.summary);
+    if (*c.details) t += QString("\n%1\n").arg(c.details);
+    t += "\nOptions:\n";
+    for (const OptionSpec& o : option_table())
+        if (offers(c, o)) t += QString("  %1 %2\n").arg(spelling(o).leftJustified(15)).arg(o.help);
+    t += "  -h, --help      this help\n";
+    return t;
+}
+
+namespace {
+
+QString roff_escape(QString text) { return text.replace('\\', "\\\\").replace('-', "\\-"); }
+
+/// A usage text in the manual's fonts: literal words bold, the words to
+/// replace (in capitals: FILE, P2) italic, brackets and ellipses roman.
+QString roff_fonts(const QString& usage) {
+    static const QRegularExpression parts(R"(([A-Z][A-Z0-9]*)|([\[\]]|\.\.\.)|([^A-Z\[\]. ]+|\.|\s+))");
+    QString out;
+    QString font = "B";
+    auto to = [&](const char* f) {
+        if (font != f) out += QString("\\f") + f;
+        font = f;
+    };
+    for (auto it = parts.globalMatch(usage); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedLength(1)) to("I");
+        else if (m.capturedLength(2)) to("R");
+        else if (!m.captured(3).trimmed().isEmpty()) to("B");
+        out += roff_escape(m.captured(0));
+    }
+    to("R");
+    return out;
+}
+
+}  // namespace
+
+QString roff_usage(const CommandSpec& c) {
+    return QString(".B %1%2\n").arg(c.name).arg(*c.usage ? " " + roff_fonts(c.usage) : QString());
+}
+
+QString roff_options(const CommandSpec& c) {
+    QString t;
+    for (const OptionSpec& o : option_table())
+        if (offers(c, o)) t += ".TP\n.B " + roff_fonts(spelling(o)) + "\n" + roff_escape(o.help) + "\n";
+    return t.isEmpty() ? t : ".RS\n" + t + ".RE\n";
+}
+
+std::variant<QString, QString> fill_manual(const QString& page) {
+    static const QRegularExpression marker(R"(^@(USAGE|OPTIONS) (\S+)@$)");
+    QStringList out;
+    for (const QString& line : page.split('\n')) {
+        const auto m = marker.match(line);
+        if (!m.hasMatch()) {
+            out << line;
+            continue;
+        }
+        const CommandSpec* c = find_command(m.captured(2));
+        if (!c) return std::variant<QString, QString>(std::in_place_index<1>, "no command '" + m.captured(2) + "'");
+        QString text = m.captured(1) == "USAGE" ? roff_usage(*c) : roff_options(*c);
+        if (text.endsWith('\n')) text.chop(1);
+        if (!text.isEmpty()) out << text;
+    }
+    return std::variant<QString, QString>(std::in_place_index<0>, out.join('\n'));
+}
+
+}  // namespace vx::cli
