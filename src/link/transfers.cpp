@@ -56,6 +56,8 @@ constexpr int short_request_ms = 90;
 constexpr int link_test_ms = preamble_wait_ms + short_request_ms;
 constexpr int erase_ms = 250;
 constexpr int bank_ms = 2250;
+/// The share of an operation that has not ended yet, at most.
+constexpr double almost_whole = 0.999;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -133,8 +135,11 @@ public:
         const int64_t now = link.pump().now_ms();
         const double in_part = std::clamp(double(now - part_start_ms_), 0.0, part_ms_);
         const double done = finished_ ? plan_ms_ : done_ms_ + in_part;
-        overall_.done = std::min(1.0, done / plan_ms_);
+        // The last part running late has used up its plan, but the pager is
+        // not done until the operation says so.
+        overall_.done = finished_ ? 1.0 : std::min(almost_whole, done / plan_ms_);
         overall_.left_ms = int64_t(plan_ms_ - std::min(done, plan_ms_));
+        overall_.finished = finished_;
         overall_.elapsed_ms = now - start_ms_;
         progress.set_overall(overall_);
     }

@@ -53,6 +53,10 @@ struct OverallProgress {
     int64_t left_ms = 0;
     /// Milliseconds since the operation started, by the link's clock.
     int64_t elapsed_ms = 0;
+    /// The operation has ended as planned: only now is it whole (done 1).
+    /// Until then a box slower than planned (a long erase, a noisy line)
+    /// keeps done below 1, however late it is.
+    bool finished = false;
 };
 
 /// What an operation shows while it runs.

@@ -34,7 +34,9 @@ QString overall_text(TransferKind kind, const OverallProgress& o) {
         else if (o.banks > 1)
             where += " (backed up first)";  // read before the write erases it
     }
-    const int percent = int(o.done * 100);
+    // Whole only once the operation has ended: a box slower than planned
+    // stays at 99% rather than saying it is done while it still works.
+    const int percent = o.finished ? 100 : std::min(99, int(o.done * 100));
     QString text = QString("%1  \u00B7  %2% of the %3").arg(where).arg(percent).arg(operation_name(operation_of(kind)));
     if (o.left_ms > 0)
         text += QString("  \u00B7  about %1 s left").arg(int(std::ceil(double(o.left_ms) / 1000.0)));

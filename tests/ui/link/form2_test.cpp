@@ -13,6 +13,7 @@
 #include "core/codings/capcode.h"
 #include "support/form2_driver.h"
 #include "link/boxes.h"
+#include "link/frame.h"
 #include "link/programmer.h"
 #include "link/simulated_programmer.h"
 #include "support/recorders.h"
@@ -193,23 +194,25 @@ TEST(TransferDialog, ARefusedPagerKeepsTheFlagForAWriteThatStopsBeforeTheTypeChe
 struct Seen {
     int64_t at_ms;
     QString phase, overall;
+    /// Seen as the closing message showed.
+    bool closing = false;
 };
 
 /// Runs kind against a box paced as a real one on the line, and notes what
 /// the dialog shows whenever the operation lets the window run.
-std::vector<Seen> watch(DialogRig& r, TransferKind kind) {
-    r.box.set_paced(true, 200);
+std::vector<Seen> watch(DialogRig& r, TransferKind kind, int erase_ms = 200) {
+    r.box.set_paced(true, erase_ms);
     std::vector<Seen> seen;
-    auto look = [&] {
+    auto look = [&](bool closing) {
         Form2* d = shown_form2();
         if (!d) return;
         const Seen now{r.pump.now_ms(), d->findChild<QLabel*>("Label1")->text(),
-                       d->findChild<QLabel*>("lblOverall")->text()};
-        if (seen.empty() || seen.back().phase != now.phase || seen.back().overall != now.overall)
+                       d->findChild<QLabel*>("lblOverall")->text(), closing};
+        if (closing || seen.empty() || seen.back().phase != now.phase || seen.back().overall != now.overall)
             seen.push_back(now);
     };
-    r.pump.on_events = look;
-    r.messages.on_show = [&](const QString&) { look(); };  // the closing message
+    r.pump.on_events = [&] { look(false); };
+    r.messages.on_show = [&](const QString&) { look(true); };
     r.run(kind);
     r.pump.on_events = nullptr;
     r.messages.on_show = nullptr;
@@ -260,6 +263,31 @@ TEST(TransferDialog, TheWholeOperationShowsBesideTheBar) {
     EXPECT_EQ(seen.back().overall, "Bank 0 (2 of 2)  \u00B7  100% of the write");
     // A write at 19200 baud takes its ten seconds.
     EXPECT_GT(end_ms, 8000);
+}
+
+// A box slower than planned (a long erase; a noisy line that slows every
+// answer, the read-back of the last bank included) makes the write late:
+// the label says the whole write is done only once it has ended.
+TEST(TransferDialog, TheWholeOperationIsDoneOnlyAtItsEnd) {
+    struct Case {
+        const char* what;
+        int erase_ms;
+        size_t noise;
+    };
+    for (const Case& c : {Case{"a long erase", 3000, 0}, Case{"a noisy line", 200, 400}}) {
+        DialogRig r;
+        // Stray end bytes before every answer: the link drops them, and
+        // they take their time on the line.
+        r.box.set_noise(std::vector<uint8_t>(c.noise, ETX));
+        const std::vector<Seen> seen = watch(r, TransferKind::Write, c.erase_ms);
+        ASSERT_EQ(r.messages.texts(), QStringList{"Transmit Success!"}) << c.what;
+        ASSERT_GE(seen.size(), 2u) << c.what;
+        ASSERT_TRUE(seen.back().closing) << c.what;
+        for (size_t i = 0; i + 1 < seen.size(); ++i)
+            EXPECT_LT(percent_in(seen[i].overall), 100) << c.what << ": " << seen[i].overall.toStdString();
+        EXPECT_GE(percent_in(seen[seen.size() - 2].overall), 90) << c.what;
+        EXPECT_EQ(seen.back().overall, "Bank 0 (2 of 2)  \u00B7  100% of the write") << c.what;
+    }
 }
 
 TEST(TransferDialog, AReadAndAVerifyShowTheirBank) {
