@@ -8,7 +8,13 @@
 
 #include "core/messages.h"
 
+class QWidget;
+
 namespace vx {
+
+/// The width a message box's title needs in its title bar, the bar's
+/// buttons and icon included.
+int message_title_room(const QWidget& box);
 
 /// The program's message boxes.
 class MessageBoxes : public Messages {

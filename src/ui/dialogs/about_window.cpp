@@ -2,6 +2,7 @@
 #include "ui/dialogs/about_window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -32,6 +33,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
     dialog_label(this, "lblNote1", " This program can be used for", {20, 150, 460, 22}, 10);
     dialog_label(this, "lblNote2", "  model VX420", {20, 172, 460, 22}, 10);
     auto* ok = new Ncommand(this);
+    ok_ = ok;
     ok->setObjectName("Ncommand1");
     ok->setCaption("OK");
     ok->setGeometry(380, 240, 96, 34);
@@ -44,6 +46,22 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
 }
 
 void FrmAbout::paintEvent(QPaintEvent*) { paint_dialog_background(this); }
+
+void FrmAbout::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // A borderless window gets no activation from a window manager that
+    // gives it only on a click on the frame.
+    raise();
+    activateWindow();
+    ok_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void FrmAbout::keyPressEvent(QKeyEvent* e) {
+    // OK is the program's own button, not a default push button: Enter is
+    // taken here.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return accept();
+    QDialog::keyPressEvent(e);
+}
 
 // 5475 x 3195 twips.
 FrmSplash::FrmSplash(QWidget* parent)

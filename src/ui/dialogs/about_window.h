@@ -15,6 +15,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    /// It takes the keyboard as it shows, OK first: Enter closes it.
+    void showEvent(QShowEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    QWidget* ok_;
 };
 
 /// The splash: centred, on top, busy pointer until it closes. Timer1 runs

@@ -59,6 +59,7 @@ Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& mess
       kind_(kind),
       box_(box),
       messages_(messages),
+      over_(messages, this),
       window_(window) {
     setObjectName("Form2");
     setWindowTitle("Pager Program");
@@ -97,6 +98,8 @@ Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& mess
     Close1_->setObjectName("Close1");
     Close1_->move(width() - Close::width_px - 8, 8);
 
+    // What the operation says and asks opens over this dialog.
+    box_.set_face(&over_);
     // The operation's display, as it comes from the box's thread.
     connect(&box_, &Programmer::phase_changed, this, &Form2::set_phase);
     connect(&box_, &Programmer::fill_changed, this, &Form2::set_fill);
@@ -109,7 +112,10 @@ Form2::Form2(QWidget* parent, TransferKind kind, Programmer& box, Messages& mess
     connect(Close1_, &Close::Click, this, [this] { reject(); });
 }
 
-Form2::~Form2() = default;
+Form2::~Form2() {
+    // The box speaks to the window again.
+    box_.set_face(&messages_);
+}
 
 // --- The display -------------------------------------------------------------
 
@@ -176,7 +182,7 @@ void Form2::activate() {
             return run([&w](Programmer& p) { return p.read({w.document(), {}}); }, [end](const Outcome&) { end(false); });
         case TransferKind::Write: {
             if (w.modify_mode()) {
-                messages_.show(modify_mode_refused, MsgIcon::Warning);
+                over_.show(modify_mode_refused, MsgIcon::Warning);
                 return end(false);
             }
             // The repeated-write mode waits for its button, pager after pager.
@@ -243,7 +249,7 @@ void Form2::after_write(const Outcome& o) {
     QStringList refused;
     w.change_document([&](Document& doc) { refused = batch_->after_write(o, doc); });
     show_batch();
-    for (const QString& text : refused) messages_.show(text, MsgIcon::Warning);
+    for (const QString& text : refused) over_.show(text, MsgIcon::Warning);
     if (!batch_->rejected()) w.show_capcodes();
     set_write_buttons_enabled(true);
     set_value(0);

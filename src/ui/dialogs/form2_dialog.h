@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "link/outcome.h"
 #include "link/repeated_write.h"
+#include "ui/context/messages_over.h"
 
 class QLabel;
 class QProgressBar;
@@ -102,6 +103,9 @@ private:
     TransferKind kind_;
     Programmer& box_;
     Messages& messages_;
+    /// The window's messages, over this dialog: the box's own while the
+    /// dialog is up.
+    MessagesOver over_;
     TransferWindow& window_;
     QLabel* Label2_;
     QLabel* Label1_;

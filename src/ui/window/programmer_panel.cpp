@@ -2,6 +2,7 @@
 #include "ui/window/programmer_panel.h"
 
 #include <QWidget>
+#include <utility>
 
 #include "core/loading.h"
 #include "link/programmer.h"
@@ -68,6 +69,7 @@ ProgrammerPanel::ProgrammerPanel(AppState& state, const WindowContext& context,
       frequency_(frequency),
       capcodes_(capcodes),
       net_(net),
+      window_messages_(messages_, window.window_widget()),
       boxes_(std::make_unique<Boxes>(state.link_options, context.pump, state.data_path,
                                      [&doc = context.document](SimulatedProgrammer& box) {
                                          box.load_pager(doc.image());
@@ -79,7 +81,7 @@ Programmer& ProgrammerPanel::box() { return box(state_.link.com_port); }
 
 Programmer& ProgrammerPanel::box(const QString& port) {
     Programmer& p = boxes_->programmer(port);
-    p.set_face(&messages_);
+    p.set_face(&window_messages_);
     return p;
 }
 
@@ -115,7 +117,10 @@ void ProgrammerPanel::take(const Outcome& o) {
             break;
         }
         case OperationKind::Verify:
-            if (o.pager_image) net_.show_verify_differences(*o.pager_image);
+            if (o.pager_image) {
+                net_.show_verify_differences(*o.pager_image);
+                differences_shown_ = true;
+            }
             break;
         default: break;
     }
@@ -171,11 +176,16 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
     MainWindowSide side(state_, doc_, window_, capcodes_, net_, pager_rejected_,
                         [this](const Outcome& o) { take(o); });
     QWidget* window = window_.window_widget();
+    differences_shown_ = false;
     Form2 dialog(window, kind, box(), messages_, side);
     dialog.exec();
     // The keys of the next pager (space in Write mode, F3, F4, F9) go to the
     // main window again, even where no window manager hands it the focus.
     window->activateWindow();
+    // After a "Verify Error" the differences stay in front of the main
+    // window, which would otherwise come forward as it takes the keyboard.
+    if (QWidget* changes = net_.changes_window(); changes && std::exchange(differences_shown_, false))
+        changes->raise();
     events_.process_events();
 }
 

@@ -11,6 +11,7 @@
 #include "link/boxes.h"
 #include "link/outcome.h"
 #include "ui/context/app_state.h"
+#include "ui/context/messages_over.h"
 #include "ui/context/window_context.h"
 #include "ui/dialogs/connection_dialog.h"
 
@@ -89,12 +90,17 @@ private:
     FrequencyPanel& frequency_;
     CapcodePanel& capcodes_;
     SafetyNet& net_;
+    /// The window's messages over the main window: the link test's and the
+    /// firmware query's.
+    MessagesOver window_messages_;
     std::unique_ptr<Boxes> boxes_;
     /// Whether the last identity check refused the pager. An operation that
     /// stops before its check leaves it as it was; the repeated write takes
     /// it as it starts.
     bool pager_rejected_ = false;
     bool busy_ = false;
+    /// The last verify listed its differences in the Changes window.
+    bool differences_shown_ = false;
 };
 
 }  // namespace vx
