@@ -77,7 +77,24 @@ const std::vector<OptionSpec>& option_table() {
          sets(&Invocation::backup_pager)},
         {"no-wait", 0, nullptr, "start each row as soon as its box is free", sets(&Invocation::no_wait)},
         {"results", 0, "F", "the results file (default: PLAN.results.csv beside the plan)", keeps(&Invocation::results)},
-        {"allow-repeats", 0, nullptr, "accept a value repeated in a column", sets(&Invocation::allow_repeats)},
+        {"allow-repeats", 0, nullptr, "lift every capcode check (scripts of old; --shared names one capcode)",
+         sets(&Invocation::allow_repeats)},
+        {"shared", 0, "COLUMN", "a capcode meant for every pager (capcode.3.address): its repeats are accepted",
+         [](Invocation& in, const Values& v) -> Why {
+             for (const QString& name : v) {
+                 static const QRegularExpression address(R"(^capcode\.[1-8]\.address$)");
+                 if (!address.match(name).hasMatch())
+                     return "--shared takes a capcode setting (capcode.1.address ... capcode.8.address), not '" +
+                            name + "'";
+                 in.shared << name;
+             }
+             return std::nullopt;
+         }},
+        {"keep-column", 0, "COLUMN", "a column of the plan that is no setting (Room): kept, and copied into the results",
+         [](Invocation& in, const Values& v) -> Why {
+             in.keep_columns << v;
+             return std::nullopt;
+         }},
         {"give-up", 0, "ROW", "the pager of plan row ROW, in doubt, was set aside: the row goes to the next pager",
          [](Invocation& in, const Values& v) -> Why {
              for (const QString& row : v) {
@@ -135,13 +152,14 @@ const std::vector<CommandSpec>& command_table() {
          {"port", "simulator", "simulators", "quiet"}, 1, 1, verify, true},
         {"batch",
          "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE] [--allow-repeats] "
-         "[--backup-pager] [--give-up ROW]",
+         "[--backup-pager] [--shared COLUMN] [--keep-column COLUMN] [--give-up ROW]",
          "Program pagers from a list, on one or several boxes at once.",
          "PLAN.csv has one row per pager: an optional label column and settings by name "
          "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
-         "them; an empty cell keeps BASE.tbl's value. The whole plan is checked first: an unknown "
-         "column, a value a setting cannot hold and a value repeated in a column refuse it "
-         "(--allow-repeats accepts repeats). Each box takes the next row not done, says which, and "
+         "them; an empty cell keeps BASE.tbl's value. The whole plan is checked first, on each row as "
+         "the pager will hold it: an unknown column, a setting the write computes, a value a setting "
+         "cannot hold, a capcode on a slot that is switched off, and a capcode that two pagers would "
+         "hold refuse it (--shared names a capcode meant for every pager). Each box takes the next row not done, says which, and "
          "waits for its number key (Enter after it when the input is no terminal; q stops); "
          "--no-wait starts each row at once. Every pager is written as the window writes it and "
          "verified; a failed row goes to the next pager, and the box's pager is to be set aside. "
@@ -154,7 +172,7 @@ const std::vector<CommandSpec>& command_table() {
          "is done, 5 when rows are left, 3 when rows are left because no box answers, 6 for a "
          "refused plan or results that cannot be kept.",
          {"port", "simulator", "simulators", "quiet", "yes", "backup-pager", "no-wait", "results", "allow-repeats",
-          "give-up"},
+          "shared", "keep-column", "give-up"},
          2, 2, batch, true},
         {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "", {"json"}, 1, 1, show},
         {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",

@@ -28,7 +28,7 @@ std::variant<OpenedPlan, PlanRefusal> open_plan_run(const PlanOpening& opening) 
     // The record can be kept, by this run alone, before any pager is
     // programmed: without it a run again would program finished rows a
     // second time.
-    auto store = FileStore::open(plan, opening.base, opened.results_path, opening.tries);
+    auto store = FileStore::open(plan, opening.base, opening.base_name, opened.results_path, opening.tries);
     if (auto* e = std::get_if<StoreError>(&store)) return PlanRefusal{PlanRefusal::What::Record, {e->text}, e->kind};
     std::shared_ptr<PlanStore> kept = std::move(std::get<std::unique_ptr<FileStore>>(store));
     opened.run = std::make_unique<PlanRun>(std::move(plan), opening.base, std::move(kept), opening.boxes,

@@ -20,8 +20,10 @@ struct PlanOpening {
     QString plan_path;
     /// Where the record goes; empty: PLAN.results.csv beside the plan.
     QString results_path;
-    /// The table the plan's rows change.
+    /// The table the plan's rows change, and which it is ("base.tbl", the
+    /// window's image), for the record.
     Document base;
+    QString base_name;
     PlanCheck check;
     std::vector<Programmer*> boxes;
     PlanRun::Options options;

@@ -140,6 +140,14 @@ public:
     /// (to settle), then the front of the queue. Nothing when no row can go
     /// to it now.
     virtual std::optional<Claim> take(const QString& box) = 0;
+    /// The same, told whether another box of this run is free to take a
+    /// row now: a row whose last pager failed on this box goes to it again
+    /// only when none is (the box may be the suspect, not the pager). A
+    /// store that cannot tell boxes apart takes as above.
+    virtual std::optional<Claim> take(const QString& box, bool others_free) {
+        (void)others_free;
+        return take(box);
+    }
     /// The claim's pager is about to be written: kept before the first byte
     /// goes out. On an error the row waits again and nothing may be written.
     virtual StoreStatus mark_writing(const Claim& claim) = 0;
