@@ -42,7 +42,7 @@ std::function<Why(Invocation&, const Values&)> keeps(QString Invocation::*field)
 const std::vector<OptionSpec>& option_table() {
     // In the order the help lists them.
     static const std::vector<OptionSpec> options = {
-        {"port", 0, "P", "the programmer's port: a system name (ttyUSB0), a device path, or SIM",
+        {"port", 0, "P", "the programmer's port: a system name (ttyUSB0), a device path, SIM, or a box's name",
          [](Invocation& in, const Values& v) -> Why {
              in.ports = v;
              return std::nullopt;
@@ -122,8 +122,10 @@ const std::vector<CommandSpec>& command_table() {
         {"ports", "[--simulator]", "List the serial ports the programmer box can be on.",
          "One line per port: the name to pass to --port, its description, and the USB vendor and "
          "product id when known. A Prolific USB-to-serial adapter (vendor 067b), the kind the "
-         "VX800 comes with, is marked. With --simulator the simulated programmer SIM is listed, "
-         "with --simulators N the simulated boxes SIM1 ... SIMN.",
+         "VX800 comes with, is marked. Then the adapter's serial number and the port's stable name "
+         "under /dev/serial/by-id where the system has them, and the name given to the box in the "
+         "window's Program From List (--port takes it too). With --simulator the simulated "
+         "programmer SIM is listed, with --simulators N the simulated boxes SIM1 ... SIMN.",
          {"simulator", "simulators"}, 0, 0, ports},
         {"info", "--port P [--port P2 ...]", "Test the link and read the pager's type and firmware texts.",
          "Prints the type text, the firmware text and the firmware version, as Help > Check "

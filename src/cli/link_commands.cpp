@@ -11,6 +11,7 @@
 #include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
 #include "core/codings/national_charsets.h"
+#include "link/box_names.h"
 #include "link/port_list.h"
 #include "link/repeated_write.h"
 
@@ -45,6 +46,17 @@ std::optional<Document> open_document(Invocation& in, const QString& path) {
     return loaded.doc;
 }
 
+/// What tells the box on a port apart, after its line: the adapter's serial
+/// number, the port's stable name, the name the technician gave the box.
+QString identity(const QString& port, const QString& serial, const QString& by_id) {
+    QString out;
+    if (!serial.isEmpty()) out += "  serial " + serial;
+    if (!by_id.isEmpty()) out += "  " + by_id;
+    const QString name = BoxNames().name_of(box_key(port, serial));
+    if (!name.isEmpty()) out += "  \"" + name + "\"";
+    return out;
+}
+
 }  // namespace
 
 int ports(Invocation& in) {
@@ -58,11 +70,11 @@ int ports(Invocation& in) {
         const QString line = QString("%1  %2  %3%4")
                                  .arg(p.location.leftJustified(20), p.description.leftJustified(32),
                                       ids.leftJustified(9), prolific ? "  Prolific adapter" : "");
-        t.out(line.trimmed() + "\n");
+        t.out(line.trimmed() + identity(p.name, p.serial_number, p.by_id) + "\n");
     }
     const QStringList simulated = in.link_options.simulated_ports();
     for (const QString& sim : simulated)
-        t.out(QString("%1  %2\n").arg(sim.leftJustified(20), "simulated programmer"));
+        t.out(QString("%1  %2%3\n").arg(sim.leftJustified(20), "simulated programmer", identity(sim, {}, {})));
     if (system.empty() && simulated.isEmpty()) t.err("No serial port found.\n");
     return success;
 }

@@ -5,6 +5,7 @@
 
 #include "cli/output.h"
 #include "core/files/table_file.h"
+#include "link/box_names.h"
 #include "link/port_list.h"
 #include "link/simulated_programmer.h"
 
@@ -66,7 +67,12 @@ LinkSession::LinkSession(Invocation& in) : in_(in) {
     const bool several = in.ports.size() > 1;
     // One bar on a terminal line: drawn for a single box only.
     progress_ = std::make_unique<TerminalProgress>(t, !several && !in.quiet && t.error_is_terminal());
-    for (const QString& port : in.ports) {
+    // A box's name stands for its port.
+    const std::vector<SystemPort> system = system_ports();
+    for (const QString& given : in.ports) {
+        const PortChoice choice = port_for(given, system, in.link_options);
+        const QString& port = choice.port;
+        if (!choice.problem.isEmpty()) problem_ = choice.problem;
         if (port.startsWith(simulator_port_name) && !in.link_options.simulated_ports().contains(port) &&
             !in.context.boxes)
             problem_ = "the port " + port + " is a simulated programmer: " +

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_list.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -59,15 +61,15 @@ PortList build_port_list(const std::vector<SystemPort>& system, const LinkOption
         if (p.name.isEmpty() || seen.contains(p.name)) continue;
         seen << p.name;
         if (!p.location.isEmpty()) seen << p.location;
-        all.push_back({{p.name, p.name}, p.vendor_id == prolific_vendor_id});
+        all.push_back({{p.name, p.name, p.serial_number, p.by_id}, p.vendor_id == prolific_vendor_id});
     }
     for (const QString& path : options.extra_ports) {
         if (path.isEmpty() || seen.contains(path)) continue;
         seen << path;
-        all.push_back({{path, path}, false});
+        all.push_back({{path, path, {}, {}}, false});
     }
     for (const QString& sim : options.simulated_ports())
-        if (!seen.contains(sim)) all.push_back({{sim, sim}, false});
+        if (!seen.contains(sim)) all.push_back({{sim, sim, {}, {}}, false});
 
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         return natural_less(a.entry.label, b.entry.label);
@@ -96,15 +98,31 @@ QStringList LinkOptions::simulated_ports() const {
 }
 
 std::vector<SystemPort> system_ports() {
+    const std::map<QString, QString> stable = stable_port_names();
     std::vector<SystemPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         SystemPort p{info.portName(), info.systemLocation(), std::nullopt, std::nullopt,
-                     info.description()};
+                     info.description(), info.serialNumber(), {}};
         if (info.hasVendorIdentifier()) p.vendor_id = info.vendorIdentifier();
         if (info.hasProductIdentifier()) p.product_id = info.productIdentifier();
+        const auto link = stable.find(QFileInfo(info.systemLocation()).canonicalFilePath());
+        if (link != stable.end()) p.by_id = link->second;
         ports.push_back(p);
     }
     return ports;
+}
+
+std::map<QString, QString> stable_port_names(const QString& folder) {
+    std::map<QString, QString> out;
+    const QDir dir(folder);
+    for (const QFileInfo& link : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!link.isSymLink()) continue;
+        const QString device = QFileInfo(link.absoluteFilePath()).canonicalFilePath();
+        // One device may have several names (one per interface): the first
+        // in name order stays, the same every time.
+        if (!device.isEmpty()) out.emplace(device, link.absoluteFilePath());
+    }
+    return out;
 }
 
 }  // namespace vx

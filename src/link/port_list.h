@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -26,11 +27,20 @@ struct SystemPort {
     std::optional<uint16_t> vendor_id;
     std::optional<uint16_t> product_id;
     QString description;  ///< "USB-Serial Controller", as the system names the device
+    /// The USB adapter's serial number, where it has one: it names the box
+    /// whichever socket it is plugged into.
+    QString serial_number;
+    /// The port's stable name under /dev/serial/by-id, where the system
+    /// makes one ("/dev/serial/by-id/usb-Prolific_..._A1B2-if00-port0").
+    QString by_id;
 };
 
 struct PortEntry {
     QString label;  ///< what the list shows
     QString name;   ///< what com_port takes: the system name, a path, or "SIM"
+    /// The adapter's serial number and the stable by-id name, where the
+    /// system reports them.
+    QString serial_number, by_id;
 };
 
 struct PortList {
@@ -49,5 +59,9 @@ PortList build_port_list(const std::vector<SystemPort>& system, const LinkOption
 
 /// The system's serial ports now.
 std::vector<SystemPort> system_ports();
+
+/// The stable names of the serial ports: each link in folder (the
+/// system's /dev/serial/by-id) by the device it leads to.
+std::map<QString, QString> stable_port_names(const QString& folder = "/dev/serial/by-id");
 
 }  // namespace vx

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 #include "cli/exit_codes.h"
+#include "link/box_names.h"
 #include "cli_fixture.h"
 #include "core/codings/bank_trailer.h"
 #include "core/codings/capcode.h"
@@ -163,6 +165,28 @@ TEST(CommandLineOutputs, EveryCommandTakesYesAndPortLinesEndInText) {
     r.run({"ports", "--simulator"});
     for (const QString& line : r.terminal.output.split('\n'))
         EXPECT_FALSE(line.endsWith(' ')) << "[" << line.toStdString() << "]";
+}
+
+// A box the technician named in the window is listed with its name, and
+// the name stands for its port; a named box that is not plugged in is
+// refused before anything is sent.
+TEST(CommandLineBoxes, ABoxsNameStandsForItsPort) {
+    QSettings().clear();
+    BoxNames().set_name("port:SIM2", "Bench 2 left");
+    BoxNames().set_name("serial:NOT-HERE", "Bench 3");
+    CliRig r;
+    r.options.simulators = 2;
+    EXPECT_EQ(r.run({"ports", "--simulators", "2"}), success);
+    EXPECT_TRUE(r.terminal.output.contains("SIM1                  simulated programmer\n")) << r.terminal.output.toStdString();
+    EXPECT_TRUE(r.terminal.output.contains("SIM2                  simulated programmer  \"Bench 2 left\"\n"))
+        << r.terminal.output.toStdString();
+    EXPECT_EQ(r.run({"info", "--simulators", "2", "--port", "Bench 2 left"}), success) << r.terminal.errors.toStdString();
+    EXPECT_EQ(r.boxes.simulator("SIM2").opens(), 1);
+    EXPECT_EQ(r.boxes.simulator("SIM1").opens(), 0);
+    EXPECT_EQ(r.run({"info", "--simulators", "2", "--port", "Bench 3"}), usage_error);
+    EXPECT_TRUE(r.terminal.errors.contains("the box named \"Bench 3\" (adapter serial number NOT-HERE) is not plugged in"))
+        << r.terminal.errors.toStdString();
+    QSettings().clear();
 }
 
 // Several boxes at once: each line says which box it is about, and the

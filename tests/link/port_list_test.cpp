@@ -15,7 +15,7 @@ QStringList labels(const PortList& list) {
 }
 
 SystemPort port(const QString& name, std::optional<uint16_t> vendor = std::nullopt) {
-    return {name, "/dev/" + name, vendor, std::nullopt, {}};
+    return {name, "/dev/" + name, vendor, std::nullopt, {}, {}, {}};
 }
 
 TEST(PortList, NumbersInNamesCompareAsNumbers) {
