@@ -34,4 +34,41 @@ QStringList in_doubt_notes(const PlanRun& run, const NoteWords& words);
 /// "Done 10, failed 0, left 0 in 1 min 05 s (480 pagers per hour)".
 QString totals_note(const PlanRun& run);
 
+// --- At the bench: what each box's tile and the plan's table say ----------
+
+/// "1st", "2nd", "3rd", "4th", "11th", "22nd".
+QString ordinal(int n);
+/// A box as the window numbers them: "box 2" (a port of no box of this run
+/// by its name).
+QString box_called(const PlanRun& run, const QString& port);
+/// What a failed pager was failed for: the last thing the user was told
+/// ("Verify Error" of "Transmit Success! | Verify Error").
+QString failure_words(const QString& result);
+/// A row's attempts, for its line in the plan: "done on the 2nd attempt;
+/// 1st: Transmit Error! on box 2"; nothing before its first.
+QString attempts_note(const PlanRun& run, int row);
+/// "Row 5, Ward 5 nurse".
+QString row_title(const PlanRun& run, int row);
+/// What the pager the box ended last came to, to be read off the box until
+/// the next pager starts: "Row 5, Ward 5 nurse: written and verified, take
+/// it off and label it", "Row 6, Ward 6 doctor: set this pager aside —
+/// Verify Error"; a box that did not answer says to see to its power and
+/// cable. Nothing when the box has not ended a pager since its last start.
+QString pager_outcome_note(const PlanRun& run, int box);
+/// A box's own counts: "passed 3, failed 1, 42 pagers per hour" (the rate
+/// once three pagers passed on it).
+QString box_counts_note(const PlanRun& run, int box);
+/// The run's totals at the bench: "Done 10 of 12, failed 1, left 2 in 4 min
+/// 05 s · first-attempt yield 90%, final yield 100% · 147 pagers per hour"
+/// (the yields once a pager ended, the rate once three passed).
+QString totals_line(const PlanRun& run);
+/// The end: how the run ended, then every pager that failed, its box and
+/// why.
+QStringList summary_lines(const PlanRun& run);
+/// "resumed: 10 of 12 done, from /plans/ward4.results.csv".
+QString resumed_note(int done_before, int rows, const QString& results_path);
+/// While the run stops after the pagers on the boxes: "Stopping: waiting
+/// for the pagers on box 1 (SIM1) and box 3 (SIM3)".
+QString stopping_note(const PlanRun& run);
+
 }  // namespace vx

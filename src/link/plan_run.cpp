@@ -72,7 +72,8 @@ void PlanRun::set_phase(int b, BoxPhase phase) {
 
 void PlanRun::offer_next(int b) {
     Box& box = boxes_[size_t(b)];
-    const std::optional<Claim> claim = closing_ ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name());
+    const std::optional<Claim> claim =
+        closing_ || box.out ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name());
     if (!claim) {
         box.row = -1;
         box.in_doubt = false;
@@ -89,7 +90,7 @@ void PlanRun::offer_next(int b) {
 
 void PlanRun::offer_to_finished() {
     for (size_t b = 0; b < boxes_.size() && !closing_; ++b)
-        if (boxes_[b].phase == BoxPhase::Finished && !boxes_[b].no_answer) offer_next(int(b));
+        if (boxes_[b].phase == BoxPhase::Finished && !boxes_[b].no_answer && !boxes_[b].out) offer_next(int(b));
 }
 
 void PlanRun::start_box(int b) {
@@ -108,6 +109,9 @@ void PlanRun::begin(int b) {
     box.set_aside = false;
     box.no_answer = false;
     box.settled.clear();
+    // The last pager has left the box: its tile shows the next one.
+    box.last_row = -1;
+    box.last_end.reset();
     set_phase(b, box.in_doubt ? BoxPhase::Reading : BoxPhase::Writing);
 }
 
@@ -136,10 +140,17 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
     if (end.end && !end.store_error) {
         box.last = end.record.result;
         box.no_answer = *end.end == AttemptEnd::NoAnswer;
+        box.last_row = r;
+        box.last_end = *end.end;
         switch (*end.end) {
-            case AttemptEnd::Done: ++done_now_; break;
+            case AttemptEnd::Done:
+                ++done_now_;
+                ++box.passed;
+                break;
             case AttemptEnd::Failed:
                 ++failed_;
+                ++box.failed;
+                failures_.push_back({r, b, end.record.result});
                 box.set_aside = true;
                 break;
             case AttemptEnd::CutOff:
@@ -163,7 +174,10 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
     // seen to. A pager that could not be read back, unattended, is not
     // tried again and again.
     const bool read_failed = box.in_doubt && !end.settled;
-    if (options_.no_wait && (box.no_answer || read_failed)) {
+    // Where the technician can put it back, a silent box leaves the run
+    // at once: its row goes to a box that answers.
+    if (box.no_answer && options_.take_out_silent_boxes && !options_.no_wait) box.out = true;
+    if ((options_.no_wait && (box.no_answer || read_failed)) || box.out) {
         box.row = -1;
         set_phase(b, BoxPhase::Finished);
     } else {
@@ -179,6 +193,33 @@ StoreStatus PlanRun::give_up(int r) {
     offer_to_finished();
     check_finished();
     return std::nullopt;
+}
+
+void PlanRun::take_out(int b) {
+    if (b < 0 || b >= int(boxes_.size()) || boxes_[size_t(b)].out) return;
+    Box& box = boxes_[size_t(b)];
+    box.out = true;
+    if (box.phase == BoxPhase::WaitingForPager) {
+        // Its row goes back, to the next box that takes one.
+        if (claims_[size_t(b)]) store_->give_back(*claims_[size_t(b)]);
+        claims_[size_t(b)].reset();
+        const int r = box.row;
+        box.row = -1;
+        refresh_row(r);
+        box.phase = BoxPhase::Finished;
+        offer_to_finished();
+    }
+    emit box_changed(b);
+    check_finished();
+}
+
+void PlanRun::put_back(int b) {
+    if (b < 0 || b >= int(boxes_.size()) || !boxes_[size_t(b)].out) return;
+    Box& box = boxes_[size_t(b)];
+    box.out = false;
+    box.no_answer = false;
+    if (box.phase == BoxPhase::Finished && !closing_ && !finished_) offer_next(b);
+    emit box_changed(b);
 }
 
 void PlanRun::close() {
@@ -218,6 +259,12 @@ void PlanRun::check_finished() {
     const bool waiting = std::any_of(boxes_.begin(), boxes_.end(),
                                      [](const Box& b) { return b.phase == BoxPhase::WaitingForPager; });
     if (waiting) return;
+    // So does a box taken out while rows wait for it to be put back.
+    const bool out = std::any_of(boxes_.begin(), boxes_.end(), [](const Box& b) { return b.out; });
+    const bool rows_wait = std::any_of(rows_.begin(), rows_.end(), [](const RowView& r) {
+        return r.status == RowStatus::Waiting || r.status == RowStatus::InDoubt;
+    });
+    if (out && rows_wait && !closing_) return;
     finished_ = true;
     emit run_finished();
 }

@@ -33,6 +33,10 @@ public:
         bool backup_pager = false;
         /// The base table, for the log.
         QString table_file;
+        /// A box that does not answer is taken out of the run, its row going
+        /// to another box, until the technician has seen to its power and
+        /// cable and puts it back (the window, where it can be put back).
+        bool take_out_silent_boxes = false;
     };
 
     enum class BoxPhase { Idle, WaitingForPager, Reading, Writing, Verifying, Finished };
@@ -51,6 +55,23 @@ public:
         QString last;
         /// What reading a pager back found, when it settled a row in doubt.
         QString settled;
+        /// Taken out of the run: it takes no row until it is put back (a
+        /// pager on it is finished first).
+        bool out = false;
+        /// The pager it ended last (its row) and how it ended, until the
+        /// technician starts the next one: the pager is still on the box.
+        int last_row = -1;
+        std::optional<AttemptEnd> last_end;
+        /// Pagers written and verified on it in this run, and pagers that
+        /// failed on it.
+        int passed = 0, failed = 0;
+    };
+    /// A pager that failed in this run: its row, its box, and what the
+    /// user was told.
+    struct Failure {
+        int row = -1;
+        int box = -1;
+        QString result;
     };
 
     /// store: the plan's rows, opened for this run (it outlives the run).
@@ -70,6 +91,11 @@ public:
     /// The technician set the pager of a row in doubt aside: the row goes
     /// to the next pager. Why not, or nothing.
     StoreStatus give_up(int row);
+    /// Takes a box out of the run: a row it waits with goes to another box;
+    /// a pager on it is finished first. The run goes on without it.
+    void take_out(int box);
+    /// Puts a box taken out back into the run: it takes the next row.
+    void put_back(int box);
 
     const Plan& plan() const { return plan_; }
     /// Each row starts as soon as its box is free.
@@ -82,6 +108,10 @@ public:
     /// rows not done.
     int done() const;
     int failed() const { return failed_; }
+    /// Pagers written and verified in this run.
+    int done_now() const { return done_now_; }
+    /// Every pager that failed in this run, in order.
+    const std::vector<Failure>& failures() const { return failures_; }
     int left() const { return int(rows_.size()) - done(); }
     /// Rows whose pager's end was never recorded.
     std::vector<int> in_doubt() const;
@@ -130,6 +160,7 @@ private:
     std::vector<std::optional<Claim>> claims_;
     QElapsedTimer clock_;
     int failed_ = 0, done_now_ = 0;
+    std::vector<Failure> failures_;
     bool closing_ = false, stopping_ = false, finished_ = false;
     std::optional<StoreError> store_failure_;
 };

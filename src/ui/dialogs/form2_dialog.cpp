@@ -7,12 +7,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <cmath>
 
 #include "core/codings/capcode.h"
 #include "link/programmer.h"
 #include "link/repeated_write.h"
 #include "ui/widgets/dialog_look.h"
+#include "ui/widgets/overall_words.h"
 #include "ui/widgets/ncommand.h"
 
 namespace vx {
@@ -23,25 +23,6 @@ const char* const modify_mode_refused = "Modify Mode can not write! Please check
 
 /// The bar's maximum before the first operation sets its own.
 constexpr int design_maximum = 76;
-
-/// "Bank 1 (1 of 2)  ·  37% of the write  ·  about 6 s left".
-QString overall_text(TransferKind kind, const OverallProgress& o) {
-    QString where = "Link test";
-    if (o.bank >= 0) {
-        where = QString("Bank %1").arg(o.bank);
-        if (o.banks > 1 && o.bank_number > 0)
-            where += QString(" (%1 of %2)").arg(o.bank_number).arg(o.banks);
-        else if (o.banks > 1)
-            where += " (backed up first)";  // read before the write erases it
-    }
-    // Whole only once the operation has ended: a box slower than planned
-    // stays at 99% rather than saying it is done while it still works.
-    const int percent = o.finished ? 100 : std::min(99, int(o.done * 100));
-    QString text = QString("%1  \u00B7  %2% of the %3").arg(where).arg(percent).arg(operation_name(operation_of(kind)));
-    if (o.left_ms > 0)
-        text += QString("  \u00B7  about %1 s left").arg(int(std::ceil(double(o.left_ms) / 1000.0)));
-    return text;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect at) {
     auto* b = new QPushButton(text, parent);
@@ -144,7 +125,7 @@ void Form2::set_value(int value) {
 }
 
 void Form2::set_overall(const OverallProgress& overall) {
-    const QString text = overall_text(kind_, overall);
+    const QString text = overall_words(operation_name(operation_of(kind_)), overall);
     if (text != lblOverall_->text()) lblOverall_->setText(text);
 }
 

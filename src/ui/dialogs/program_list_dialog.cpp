@@ -2,75 +2,55 @@
 #include "ui/dialogs/program_list_dialog.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/files/batch_plan.h"
+#include "core/files/batch_results.h"
 #include "link/boxes.h"
 #include "link/plan_notes.h"
 #include "link/plan_opening.h"
 #include "link/programmer.h"
 #include "ui/context/file_dialogs.h"
+#include "ui/dialogs/box_chooser.h"
+#include "ui/dialogs/box_tile.h"
+#include "ui/dialogs/plan_table_model.h"
+#include "ui/dialogs/tile_grid.h"
+#include "ui/widgets/screen_fit.h"
 
 namespace vx {
 
 /// What a box says while it programs from the list: its closing messages go
-/// to its panel (a hundred pagers would be two hundred message boxes), and
-/// its questions are asked in a message box naming the box.
-class ProgramListDialog::PanelFace : public Messages {
+/// to its tile (a hundred pagers would be two hundred message boxes), and
+/// its questions are asked in a message box over the dialog, naming the box.
+class ProgramListDialog::TileFace : public Messages {
 public:
-    PanelFace(QLabel* note, Messages& window, QString port)
-        : note_(note), window_(window), port_(std::move(port)) {}
-    void show(const QString& text, MsgIcon) override { note_->setText(QString(text).replace("\r\n", " ")); }
-    bool ask_yes_no(const QString& text, MsgIcon icon) override {
-        return window_.ask_yes_no(port_ + ": " + text, icon);
-    }
+    TileFace(BoxTile* tile, Messages& dialog, QString box) : tile_(tile), dialog_(dialog), box_(std::move(box)) {}
+    void show(const QString& text, MsgIcon) override { tile_->show_message(text); }
+    bool ask_yes_no(const QString& text, MsgIcon icon) override { return dialog_.ask_yes_no(box_ + ": " + text, icon); }
 
 private:
-    QLabel* note_;
-    Messages& window_;
-    QString port_;
+    BoxTile* tile_;
+    Messages& dialog_;
+    QString box_;
 };
 
 namespace {
 
-const NoteWords window_words{[](int) { return QString("press Start"); },
-                             [](int) { return QString("the row's Give Up button"); }};
-
-/// The box a row is on, as the panels number them: "on box 2 (SIM2)".
-QString on_box(const PlanRun& run, const QString& port) {
-    for (size_t b = 0; b < run.boxes().size(); ++b)
-        if (run.programmer(int(b)).port_name() == port) return QString("on box %1 (%2)").arg(b + 1).arg(port);
-    return "on " + port;
-}
-
-QString state_text(const PlanRun& run, int r) {
-    const RowView& row = run.rows()[size_t(r)];
-    switch (row.status) {
-        case RowStatus::Waiting:
-            // Why it waits again: its last pager failed, was cut off, or its
-            // box did not answer.
-            if (row.failures) return "waiting (failed: " + row.reason + ")";
-            return row.reason.isEmpty() ? QString("waiting") : "waiting (" + row.reason + ")";
-        case RowStatus::Taken:
-        case RowStatus::Writing: return on_box(run, row.box);
-        case RowStatus::Done: return "written and verified";
-        case RowStatus::Failed: return "failed: " + row.reason;
-        case RowStatus::InDoubt: return "in doubt: its pager on " + row.box + " may hold it";
-    }
-    return {};
-}
+/// The size the dialog is designed at; a smaller screen gets less.
+constexpr QSize design_size{1100, 780};
+/// The totals and the tiles' rates follow the clock.
+constexpr int clock_ms = 1000;
 
 /// The plan's check as this dialog offers it, its refusals speaking of its
 /// own controls.
@@ -83,12 +63,6 @@ PlanCheck window_check(bool allow_repeats) {
     return check;
 }
 
-/// A note as a panel's line starts it.
-QString sentence(QString text) {
-    if (!text.isEmpty()) text[0] = text[0].toUpper();
-    return text;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -96,21 +70,58 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
+QLabel* wrapped_label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+/// What a results file beside the plan already holds, before Begin opens it.
+QString results_before(const QString& results_path, const Plan& plan) {
+    if (!QFileInfo::exists(results_path)) return "Results: " + results_path + " (a new record)";
+    const auto read = read_results(results_path);
+    if (const auto* why = std::get_if<QString>(&read)) return "Results: " + results_path + " (" + *why + ")";
+    const std::vector<int> done = done_rows(std::get<std::vector<Attempt>>(read));
+    const auto in_plan = std::count_if(plan.rows.begin(), plan.rows.end(), [&](const PlanRow& r) {
+        return std::find(done.begin(), done.end(), r.number) != done.end();
+    });
+    return QString("Results: %1 (%2 of %3 rows done before: Begin resumes there)")
+        .arg(results_path)
+        .arg(in_plan)
+        .arg(plan.rows.size());
+}
+
+/// Columns as wide as their heading and their first rows need, measured
+/// once; Settings takes what is left. A long plan is never measured whole.
+void size_columns(QTableView* table) {
+    constexpr int sample_rows = 50;
+    const QFontMetrics fm = table->fontMetrics();
+    QAbstractItemModel* m = table->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (c == PlanTableModel::Settings) continue;
+        int width = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < std::min(sample_rows, m->rowCount()); ++r)
+            width = std::max(width, fm.horizontalAdvance(m->index(r, c).data().toString()));
+        table->setColumnWidth(c, std::min(width + 3 * fm.averageCharWidth(), 40 * fm.averageCharWidth()));
+    }
+}
+
 }  // namespace
 
-ProgramListDialog::ProgramListDialog(QWidget* parent, const Document& base, Messages& messages,
-                                     FileDialogs& files, Boxes& boxes, PlanRun::Options options,
-                                     QString folder)
-    : QDialog(parent),
-      base_(base),
+ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messages& messages, FileDialogs& files,
+                                     Boxes& boxes, QString folder)
+    : QDialog(parent, Qt::Window),
+      window_(window),
       messages_(messages),
+      over_(messages, this),
       files_(files),
       boxes_(boxes),
-      options_(std::move(options)),
       folder_(std::move(folder)) {
     setObjectName("frmProgramList");
     setWindowTitle("Program From List");
-    resize(900, 600);
+    setModal(false);
     auto* layout = new QVBoxLayout(this);
 
     auto* plan_row = new QHBoxLayout;
@@ -128,60 +139,100 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, const Document& base, Mess
     plan_row->addWidget(cmdOpenPlan_);
     plan_row->addWidget(chkAllowRepeats_);
     layout->addLayout(plan_row);
+    // The base and the results: what the pagers get, and where it is kept.
+    lblPlanInfo_ = wrapped_label(this, "lblPlanInfo");
+    layout->addWidget(lblPlanInfo_);
 
-    auto* middle = new QHBoxLayout;
-    tblPlan_ = new QTableWidget(0, 5, this);
+    splPlan_ = new QSplitter(Qt::Vertical, this);
+    splPlan_->setObjectName("splPlan");
+    splPlan_->setChildrenCollapsible(false);
+    auto* top = new QWidget(splPlan_);
+    top->setObjectName("wgtPlanAndBoxes");
+    auto* middle = new QHBoxLayout(top);
+    middle->setContentsMargins(0, 0, 0, 0);
+    model_ = new PlanTableModel(this);
+    tblPlan_ = new QTableView(top);
     tblPlan_->setObjectName("tblPlan");
-    tblPlan_->setHorizontalHeaderLabels({"Row", "Label", "Settings", "State", ""});
-    QHeaderView* header = tblPlan_->horizontalHeader();
-    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
-    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    tblPlan_->setModel(model_);
     tblPlan_->setWordWrap(false);
     tblPlan_->verticalHeader()->hide();
+    tblPlan_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tblPlan_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    tblPlan_->horizontalHeader()->setSectionResizeMode(PlanTableModel::Settings, QHeaderView::Stretch);
     tblPlan_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblPlan_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblPlan_->setMinimumHeight(3 * tblPlan_->verticalHeader()->defaultSectionSize());
     middle->addWidget(tblPlan_, 3);
-    auto* boxes_column = new QVBoxLayout;
-    auto* boxes_label = new QLabel("Boxes:", this);
-    boxes_label->setObjectName("lblBoxes");
-    lstBoxes_ = new QListWidget(this);
-    lstBoxes_->setObjectName("lstBoxes");
-    for (const PortEntry& e : boxes_.list_com_ports().entries) {
-        auto* item = new QListWidgetItem(e.label, lstBoxes_);
-        item->setData(Qt::UserRole, e.name);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(boxes_.is_simulated(e.name) ? Qt::Checked : Qt::Unchecked);
-    }
-    cmdBegin_ = button(this, "cmdBegin", "Begin");
-    boxes_column->addWidget(boxes_label);
-    boxes_column->addWidget(lstBoxes_, 1);
-    boxes_column->addWidget(cmdBegin_);
-    middle->addLayout(boxes_column, 1);
-    layout->addLayout(middle, 1);
+    const PortList ports = boxes_.list_com_ports();
+    QStringList simulated;
+    for (const PortEntry& e : ports.entries)
+        if (boxes_.is_simulated(e.name)) simulated << e.name;
+    boxes_chooser_ = new BoxChooser(ports, simulated, top);
+    middle->addWidget(boxes_chooser_, 1);
+    tiles_grid_ = new TileGrid(splPlan_);
+    tiles_grid_->setObjectName("scrTiles");
+    tiles_grid_->hide();
+    splPlan_->addWidget(top);
+    splPlan_->addWidget(tiles_grid_);
+    layout->addWidget(splPlan_, 1);
 
-    panels_layout_ = new QHBoxLayout;
-    layout->addLayout(panels_layout_);
+    lblTotals_ = wrapped_label(this, "lblTotals");
+    layout->addWidget(lblTotals_);
+    lblSummary_ = wrapped_label(this, "lblSummary");
+    lblSummary_->hide();
+    layout->addWidget(lblSummary_);
 
     auto* bottom = new QHBoxLayout;
-    lblTotals_ = new QLabel(this);
-    lblTotals_->setObjectName("lblTotals");
+    cmdStartNext_ = button(this, "cmdStartNext", "Start Next (Enter)");
+    cmdStartNext_->setToolTip("Start the box that has waited longest for its pager");
+    cmdStartNext_->hide();
+    cmdBegin_ = button(this, "cmdBegin", "Begin");
     cmdCloseList_ = button(this, "cmdCloseList", "Close");
-    bottom->addWidget(lblTotals_, 1);
+    bottom->addWidget(cmdStartNext_);
+    bottom->addStretch(1);
+    bottom->addWidget(cmdBegin_);
     bottom->addWidget(cmdCloseList_);
     layout->addLayout(bottom);
 
+    // One key for the next pager: Enter starts the box that waited longest.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* next = new QShortcut(QKeySequence(key), this);
+        next->setObjectName(key == Qt::Key_Return ? "keyStartNext" : "keyStartNextPad");
+        next->setEnabled(false);
+        connect(next, &QShortcut::activated, this, [this] { start_next(); });
+    }
+    clock_ = new QTimer(this);
+    clock_->setInterval(clock_ms);
+    connect(clock_, &QTimer::timeout, this, [this] { show_totals(); });
+
     connect(cmdOpenPlan_, &QPushButton::clicked, this, [this] { open_plan(); });
     connect(cmdBegin_, &QPushButton::clicked, this, [this] { begin(); });
+    connect(cmdStartNext_, &QPushButton::clicked, this, [this] { start_next(); });
     connect(cmdCloseList_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     cmdBegin_->setEnabled(false);
+    lblPlanInfo_->setText("Base: " + window_.base_words() + ". Open a plan: its results go beside it.");
+    fit_to_screen();
 }
 
 ProgramListDialog::~ProgramListDialog() {
     // The boxes speak to the window again.
     if (run_)
         for (size_t i = 0; i < run_->boxes().size(); ++i) run_->programmer(int(i)).set_face(&messages_);
+}
+
+void ProgramListDialog::fit_to_screen() {
+    QWidget* anchor = parentWidget() ? parentWidget()->window() : this;
+    fit_window_to_screen(this, design_size, anchor);
+}
+
+bool ProgramListDialog::holds(const QString& port) const {
+    if (!run_ || run_->finished()) return false;
+    for (size_t b = 0; b < run_->boxes().size(); ++b) {
+        const PlanRun::Box& box = run_->boxes()[b];
+        const bool busy = box.phase != PlanRun::BoxPhase::Finished && box.phase != PlanRun::BoxPhase::WaitingForPager;
+        if (run_->programmer(int(b)).port_name() == port && (!box.out || busy)) return true;
+    }
+    return false;
 }
 
 void ProgramListDialog::open_plan() {
@@ -191,160 +242,164 @@ void ProgramListDialog::open_plan() {
     txtPlanFile_->setText(path);
     cmdBegin_->setEnabled(true);
     // A look at the plan's rows before it begins (checked again then).
-    tblPlan_->setRowCount(0);
-    const auto read = read_plan_file(path, base_, window_check(true));
+    const auto read = read_plan_file(path, window_.base(), window_check(true));
+    QString results = "Results: " + results_path_for(path);
     if (const auto* plan = std::get_if<Plan>(&read)) {
-        tblPlan_->setRowCount(int(plan->rows.size()));
-        for (size_t r = 0; r < plan->rows.size(); ++r) {
-            const PlanRow& row = plan->rows[r];
-            tblPlan_->setItem(int(r), 0, new QTableWidgetItem(QString::number(row.number)));
-            tblPlan_->setItem(int(r), 1, new QTableWidgetItem(row.label));
-            tblPlan_->setItem(int(r), 2, new QTableWidgetItem(row_settings(row).join(", ")));
-            tblPlan_->setItem(int(r), 3, new QTableWidgetItem(""));
-        }
+        results = results_before(results_path_for(path), *plan);
+        model_->show_plan(*plan);
+        size_columns(tblPlan_);
+    } else {
+        model_->clear();
     }
+    results_note_ = results;
+    lblPlanInfo_->setText("Base: " + window_.base_words() + ". " + results_note_ + ".");
 }
 
 void ProgramListDialog::begin() {
     if (run_ || plan_path_.isEmpty()) return;
-    QStringList ports;
-    for (int i = 0; i < lstBoxes_->count(); ++i)
-        if (lstBoxes_->item(i)->checkState() == Qt::Checked) ports << lstBoxes_->item(i)->data(Qt::UserRole).toString();
+    const QStringList ports = boxes_chooser_->chosen_ports();
     if (ports.isEmpty()) {
-        messages_.show("Choose the boxes to program on.", MsgIcon::Warning);
+        over_.show("Choose the boxes to program on.", MsgIcon::Warning);
         return;
     }
     PlanOpening opening;
     opening.plan_path = plan_path_;
-    opening.base = base_;
-    opening.base_name = options_.table_file.isEmpty() ? QString("the window's image")
-                                                      : "the window's image (from " + options_.table_file + ")";
+    opening.base = window_.base();
+    opening.options = window_.options();
+    // A box that does not answer leaves the run here: its row goes to a box
+    // that does, and the technician puts it back once it is seen to.
+    opening.options.take_out_silent_boxes = true;
+    opening.base_name = opening.options.table_file.isEmpty()
+                            ? QString("the window's image")
+                            : "the window's image (from " + opening.options.table_file + ")";
     opening.check = window_check(chkAllowRepeats_->isChecked());
     for (const QString& port : ports) opening.boxes.push_back(&boxes_.programmer(port));
-    opening.options = options_;
     auto opened = open_plan_run(opening);
     if (const auto* refusal = std::get_if<PlanRefusal>(&opened)) {
-        messages_.show(refusal->what == PlanRefusal::What::Refused
-                           ? "The plan is refused; nothing was written:\n" + refusal->reasons.join("\n")
-                           : refusal->reasons.join("\n"),
-                       MsgIcon::Error);
+        over_.show(refusal->what == PlanRefusal::What::Refused
+                       ? "The plan is refused; nothing was written:\n" + refusal->reasons.join("\n")
+                       : refusal->reasons.join("\n"),
+                   MsgIcon::Error);
         return;
     }
-    run_ = std::move(std::get<OpenedPlan>(opened).run);
-    for (int b = 0; b < ports.size(); ++b) {
-        add_panel(b, ports[b]);
-        run_->programmer(b).set_face(faces_.back().get());
-    }
+    OpenedPlan& plan = std::get<OpenedPlan>(opened);
+    run_ = std::move(plan.run);
+    const int rows = int(run_->rows().size());
+    lblPlanInfo_->setText("Base: " + window_.base_words() + ". " +
+                          (plan.done_before > 0 ? resumed_note(plan.done_before, rows, plan.results_path)
+                                                : "Results: " + plan.results_path) +
+                          ".");
+    model_->follow(run_.get());
+    size_columns(tblPlan_);
+    boxes_chooser_->hide();
+    tiles_grid_->show();
+    splPlan_->setSizes({1, 2});
+    for (int b = 0; b < ports.size(); ++b) add_tile(b, ports[b]);
     connect(run_.get(), &PlanRun::row_changed, this, [this](int r) { show_row(r); });
     connect(run_.get(), &PlanRun::box_changed, this, [this](int b) {
         show_box(b);
         show_totals();
     });
-    connect(run_.get(), &PlanRun::problem_found, this,
-            [this] { messages_.show(run_->problem(), MsgIcon::Error); });
-    connect(run_.get(), &PlanRun::run_finished, this, [this] {
-        show_totals();
-        if (close_requested_) QDialog::done(QDialog::Accepted);
-    });
+    connect(run_.get(), &PlanRun::problem_found, this, [this] { over_.show(run_->problem(), MsgIcon::Error); });
+    connect(run_.get(), &PlanRun::run_finished, this, [this] { show_end(); });
     cmdBegin_->setEnabled(false);
     cmdOpenPlan_->setEnabled(false);
-    lstBoxes_->setEnabled(false);
     chkAllowRepeats_->setEnabled(false);
-    for (int r = 0; r < int(run_->rows().size()); ++r) show_row(r);
+    cmdStartNext_->show();
+    for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(true);
+    for (int r : run_->in_doubt()) show_row(r);
+    clock_->start();
     run_->start();
+    for (int b = 0; b < ports.size(); ++b) show_box(b);
     show_totals();
 }
 
-void ProgramListDialog::add_panel(int b, const QString& port) {
-    Panel p;
-    p.frame = new QGroupBox(QString("Box %1: %2").arg(b + 1).arg(port), this);
-    p.frame->setObjectName(QString("grpBox(%1)").arg(b));
-    auto* v = new QVBoxLayout(p.frame);
-    auto label = [&](const char* name) {
-        auto* l = new QLabel(p.frame);
-        l->setObjectName(QString("%1(%2)").arg(name).arg(b));
-        l->setWordWrap(true);
-        v->addWidget(l);
-        return l;
-    };
-    p.row = label("lblBoxRow");
-    p.phase = label("lblBoxPhase");
-    p.bar = new QProgressBar(p.frame);
-    p.bar->setObjectName(QString("pbBox(%1)").arg(b));
-    p.bar->setTextVisible(false);
-    v->addWidget(p.bar);
-    p.note = label("lblBoxNote");
-    p.start = button(p.frame, "", "Start");
-    p.start->setObjectName(QString("cmdStartBox(%1)").arg(b));
-    p.start->setEnabled(false);
-    if (b < 9) {
-        p.start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + b)));
-        p.start->setToolTip(QString("Start box %1 (Ctrl+%1) once its pager is in place").arg(b + 1));
-    }
-    v->addWidget(p.start);
-    panels_layout_->addWidget(p.frame, 1);
-    connect(p.start, &QPushButton::clicked, this, [this, b] { run_->start_box(b); });
-    Programmer& box = boxes_.programmer(port);
-    QProgressBar* bar = p.bar;
-    QLabel* phase = p.phase;
-    connect(&box, &Programmer::maximum_changed, bar, [bar](int m) { bar->setMaximum(m); });
-    connect(&box, &Programmer::value_changed, bar, [bar](int v) { bar->setValue(std::min(v, bar->maximum())); });
-    connect(&box, &Programmer::phase_changed, phase, [phase](const QString& t) { phase->setText(t.trimmed()); });
-    faces_.push_back(std::make_unique<PanelFace>(p.note, messages_, port));
-    panels_.push_back(p);
+void ProgramListDialog::add_tile(int b, const QString& port) {
+    const QString name = boxes_chooser_->name_of(port);
+    auto* tile = new BoxTile(b, QString("Box %1 \u00B7 %2").arg(b + 1).arg(name.isEmpty() ? port : name + " (" + port + ")"),
+                             boxes_.programmer(port), tiles_grid_);
+    tiles_.push_back(tile);
+    tiles_grid_->add_tile(tile);
+    connect(tile, &BoxTile::start_clicked, this, [this, b] { run_->start_box(b); });
+    connect(tile, &BoxTile::out_clicked, this, [this, b] {
+        if (run_->boxes()[size_t(b)].out) run_->put_back(b);
+        else run_->take_out(b);
+    });
+    faces_.push_back(std::make_unique<TileFace>(tile, over_, QString("Box %1 (%2)").arg(b + 1).arg(port)));
+    run_->programmer(b).set_face(faces_.back().get());
 }
 
 void ProgramListDialog::show_row(int r) {
-    if (r >= tblPlan_->rowCount()) return;
-    auto* item = tblPlan_->item(r, 3);
-    if (!item) tblPlan_->setItem(r, 3, item = new QTableWidgetItem);
-    item->setText(state_text(*run_, r));
+    model_->row_changed(r);
     // A row in doubt can be given up: its pager was set aside unread.
+    const QModelIndex at = model_->index(r, PlanTableModel::GiveUp);
     const bool in_doubt = run_->rows()[size_t(r)].status == RowStatus::InDoubt;
-    auto* give_up = qobject_cast<QPushButton*>(tblPlan_->cellWidget(r, 4));
-    if (in_doubt && !give_up) {
-        give_up = button(tblPlan_, "", "Give Up");
+    QWidget* shown = tblPlan_->indexWidget(at);
+    if (in_doubt && !shown) {
+        auto* give_up = button(tblPlan_, "", "Give Up");
         give_up->setObjectName(QString("cmdGiveUp(%1)").arg(r));
         give_up->setToolTip("Its pager cannot be read back: it is set aside, and the row goes to the next pager");
         connect(give_up, &QPushButton::clicked, this, [this, r] {
-            if (const auto why = run_->give_up(r)) messages_.show(why->text, MsgIcon::Warning);
+            if (const auto why = run_->give_up(r)) over_.show(why->text, MsgIcon::Warning);
         });
-        tblPlan_->setCellWidget(r, 4, give_up);
-    } else if (!in_doubt && give_up) {
-        tblPlan_->removeCellWidget(r, 4);
+        tblPlan_->setIndexWidget(at, give_up);
+    } else if (!in_doubt && shown) {
+        tblPlan_->setIndexWidget(at, nullptr);
     }
 }
 
 void ProgramListDialog::show_box(int b) {
+    tiles_[size_t(b)]->show_box(*run_);
+    // The boxes waiting for their pager, in the order they began to wait.
     const PlanRun::Box& box = run_->boxes()[size_t(b)];
-    Panel& p = panels_[size_t(b)];
-    const bool waiting = box.phase == PlanRun::BoxPhase::WaitingForPager;
-    p.start->setEnabled(waiting);
-    if (box.row >= 0) {
-        // The row, then each setting it sets on a line of its own.
-        const PlanRow& row = run_->plan().rows[size_t(box.row)];
-        const QString head = QString("Row %1").arg(row.number) + (row.label.isEmpty() ? QString() : ": " + row.label);
-        p.row->setText((QStringList{head} + row_settings(row)).join('\n'));
-    } else {
-        p.row->setText("No more rows");
+    const bool waits = box.phase == PlanRun::BoxPhase::WaitingForPager && !box.out;
+    const auto at = std::find(waiting_.begin(), waiting_.end(), b);
+    if (waits && at == waiting_.end()) waiting_.push_back(b);
+    if (!waits && at != waiting_.end()) waiting_.erase(at);
+    cmdStartNext_->setEnabled(!waiting_.empty());
+    if (run_->closing() && !run_->finished()) {
+        lblSummary_->setText(stopping_note(*run_));
+        lblSummary_->show();
     }
-    if (waiting) p.bar->setValue(0);
-    // While it works, the box's own phases show.
-    if (waiting || box.phase == PlanRun::BoxPhase::Finished) p.phase->setText(sentence(box_note(*run_, b, window_words)));
 }
 
 void ProgramListDialog::show_totals() {
     if (!run_) return;
-    lblTotals_->setText(totals_note(*run_) + (run_->finished() ? "  \u00B7  finished" : ""));
+    lblTotals_->setText(totals_line(*run_) + (run_->finished() ? "  \u00B7  finished" : ""));
+    for (BoxTile* tile : tiles_) tile->show_counts(*run_);
+}
+
+void ProgramListDialog::show_end() {
+    clock_->stop();
+    for (size_t b = 0; b < tiles_.size(); ++b) tiles_[b]->show_box(*run_);
+    show_totals();
+    lblSummary_->setText(summary_lines(*run_).join("\n"));
+    lblSummary_->show();
+    cmdStartNext_->setEnabled(false);
+}
+
+void ProgramListDialog::start_next() {
+    if (run_ && !waiting_.empty()) run_->start_box(waiting_.front());
 }
 
 void ProgramListDialog::done(int result) {
     if (run_ && !run_->finished()) {
-        close_requested_ = true;
-        run_->close();
-        if (!run_->finished()) return;
+        // No key stops the pagers on the boxes: the technician says so, and
+        // even then they finish.
+        if (!run_->closing()) {
+            if (!over_.ask_yes_no("Stop after the pagers on the boxes finish?", MsgIcon::Warning)) return;
+            run_->close();
+        }
+        if (!run_->finished()) {
+            lblSummary_->setText(stopping_note(*run_));
+            lblSummary_->show();
+        }
+        return;
     }
     QDialog::done(result);
+    // A batch that is over is closed for good: the next opening starts
+    // afresh. Before Begin the choices stay.
+    if (run_) deleteLater();
 }
 
 }  // namespace vx

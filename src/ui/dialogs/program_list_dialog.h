@@ -1,92 +1,120 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "Program From List": pagers programmed from a plan (one row per pager:
-// a label and settings by name) on one or several boxes at once. The plan
-// shows as a table with each row's state; each chosen box has a panel that
-// says which row it takes, and a Start button (and Ctrl and its number)
-// that the technician presses once the pager is on the box; the totals and
-// the pagers per hour run below. The base is the window's image; every
-// attempt goes into the results file beside the plan.
+// "Program From List": pagers programmed from a plan (one row per pager: a
+// label and settings by name) on the boxes of a bench at once. It stands
+// beside the main window, not over it: the window stays usable for a
+// whole batch, but for the boxes the batch uses. The plan shows as a table
+// with each row's state and attempts; each chosen box has a tile that the
+// technician reads across the bench (see BoxTile), with a Start button
+// (Ctrl and the box's number; Enter starts the box that has waited
+// longest); the totals run below, and the end sums up every failure.
+//
+// No key stops a batch by itself: Escape, Close and the window's close box
+// ask first, and then only let the pagers on the boxes finish. Before
+// Begin, Escape only puts the dialog away: the plan, the boxes and the
+// options are there again when it is opened again.
 
 #include <QDialog>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "core/document.h"
 #include "core/messages.h"
 #include "link/plan_run.h"
+#include "ui/context/messages_over.h"
 
 class QCheckBox;
-class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QSplitter;
+class QTableView;
+class QTimer;
 
 namespace vx {
 
+class BoxChooser;
+class BoxTile;
 class Boxes;
 class FileDialogs;
-struct Plan;
+class PlanTableModel;
+class TileGrid;
+
+/// What the dialog needs of the main window.
+class ListWindow {
+public:
+    virtual ~ListWindow() = default;
+    /// The base the plan's rows change: the window's image as it is now.
+    virtual const Document& base() const = 0;
+    /// Which base that is: "the window's image (File ward4.tbl, edited)".
+    virtual QString base_words() const = 0;
+    /// The window's own options for every pager: the base's table file (for
+    /// the log), and whether each pager is backed up before its write.
+    virtual PlanRun::Options options() const = 0;
+};
 
 class ProgramListDialog : public QDialog {
     Q_OBJECT
 public:
-    /// base: the document the plan's rows change (the window's image).
-    /// messages: where refusals are told and the boxes' questions asked.
-    /// options: the base's table file (for the log) and whether each pager
-    /// is backed up before its write, as the window's own write does.
-    /// folder: where the file dialog starts.
-    ProgramListDialog(QWidget* parent, const Document& base, Messages& messages,
-                      FileDialogs& files, Boxes& boxes, PlanRun::Options options, QString folder);
+    /// messages: the window's (refusals are told and the boxes' questions
+    /// asked over this dialog). folder: where the file dialog starts.
+    ProgramListDialog(QWidget* parent, ListWindow& window, Messages& messages, FileDialogs& files, Boxes& boxes,
+                      QString folder);
     ~ProgramListDialog() override;
 
     /// The run, once Begin started it.
     PlanRun* run() const { return run_.get(); }
-
-    /// Closing while pagers are programmed lets them finish first.
+    /// Whether the box on this port is in a batch that is not over (and
+    /// not taken out of it): the window's own operations leave it alone.
+    bool holds(const QString& port) const;
+    /// Escape, Close and the close box: before Begin the dialog is put
+    /// away; during a run it asks, and then lets the pagers on the boxes
+    /// finish; after it, the dialog goes.
     void done(int result) override;
 
 private:
-    class PanelFace;
-    struct Panel {
-        QGroupBox* frame;
-        QLabel* row;
-        QLabel* phase;
-        QProgressBar* bar;
-        QPushButton* start;
-        QLabel* note;
-    };
+    class TileFace;
 
     void open_plan();
     void begin();
+    void add_tile(int box, const QString& port);
     void show_row(int row);
     void show_box(int box);
     void show_totals();
-    void add_panel(int box, const QString& port);
+    void show_end();
+    /// Starts the box that has waited longest for its pager.
+    void start_next();
+    void fit_to_screen();
 
-    Document base_;
+    ListWindow& window_;
     Messages& messages_;
+    MessagesOver over_;
     FileDialogs& files_;
     Boxes& boxes_;
-    PlanRun::Options options_;
     QString folder_, plan_path_;
     QLineEdit* txtPlanFile_;
     QPushButton* cmdOpenPlan_;
     QCheckBox* chkAllowRepeats_;
-    QListWidget* lstBoxes_;
-    QPushButton* cmdBegin_;
-    QTableWidget* tblPlan_;
-    QHBoxLayout* panels_layout_;
+    QLabel* lblPlanInfo_;
+    QSplitter* splPlan_;
+    QTableView* tblPlan_;
+    PlanTableModel* model_;
+    BoxChooser* boxes_chooser_;
+    TileGrid* tiles_grid_;
     QLabel* lblTotals_;
+    QLabel* lblSummary_;
+    QPushButton* cmdStartNext_;
+    QPushButton* cmdBegin_;
     QPushButton* cmdCloseList_;
-    std::vector<Panel> panels_;
-    std::vector<std::unique_ptr<PanelFace>> faces_;
+    QTimer* clock_;
+    std::vector<BoxTile*> tiles_;
+    std::vector<std::unique_ptr<TileFace>> faces_;
+    /// The boxes waiting for their pager, the longest waiting first.
+    std::deque<int> waiting_;
     std::unique_ptr<PlanRun> run_;
-    bool close_requested_ = false;
+    QString results_note_;
+    bool sized_ = false;
 };
 
 }  // namespace vx

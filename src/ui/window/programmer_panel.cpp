@@ -53,6 +53,28 @@ private:
     std::function<void(const Outcome&)> take_;
 };
 
+/// The main window as Program From List sees it: its image is the base.
+class ListWindowSide : public ListWindow {
+public:
+    ListWindowSide(const AppState& state, const LiveDocument& doc, const SafetyNet& net)
+        : state_(state), doc_(doc), net_(net) {}
+    const Document& base() const override { return doc_.document(); }
+    QString base_words() const override {
+        return "the window's image (" + net_.image_words() + (net_.modified() ? ", edited" : "") + ")";
+    }
+    PlanRun::Options options() const override {
+        PlanRun::Options options;
+        options.table_file = state_.current_table_path;
+        options.backup_pager = net_.backup_pager_before_write();
+        return options;
+    }
+
+private:
+    const AppState& state_;
+    const LiveDocument& doc_;
+    const SafetyNet& net_;
+};
+
 }  // namespace
 
 ProgrammerPanel::ProgrammerPanel(AppState& state, const WindowContext& context,
@@ -75,7 +97,10 @@ ProgrammerPanel::ProgrammerPanel(AppState& state, const WindowContext& context,
                                          box.load_pager(doc.image());
                                      })) {}
 
-ProgrammerPanel::~ProgrammerPanel() = default;
+ProgrammerPanel::~ProgrammerPanel() {
+    // The list's run uses the boxes: it goes before them.
+    delete list_.data();
+}
 
 Programmer& ProgrammerPanel::box() { return box(state_.link.com_port); }
 
@@ -139,8 +164,18 @@ bool ProgrammerPanel::start(const std::function<bool(Programmer&)>& operation,
     return started;
 }
 
+bool ProgrammerPanel::refused_for_batch(const QString& operation) {
+    const QString port = state_.link.com_port;
+    if (!list_ || !list_->holds(port)) return false;
+    window_messages_.show("The box on " + port + " is programming pagers from a list. " + operation +
+                              " can use it once the list has finished or the box is taken out of it.",
+                          MsgIcon::Warning);
+    return true;
+}
+
 void ProgrammerPanel::link_clicked() {
     if (busy_) return;
+    if (refused_for_batch("Link")) return;
     if (!window_.pager_menu_enabled()) return show_connection_dialog();
     // Connected before: test the same port again before asking.
     start(
@@ -173,6 +208,8 @@ void ProgrammerPanel::connection_ended(const Outcome& o) {
 }
 
 void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
+    static const char* const names[] = {"Read", "Write", "Verify"};
+    if (refused_for_batch(names[int(kind)])) return;
     MainWindowSide side(state_, doc_, window_, capcodes_, net_, pager_rejected_,
                         [this](const Outcome& o) { take(o); });
     QWidget* window = window_.window_widget();
@@ -189,16 +226,23 @@ void ProgrammerPanel::show_transfer_dialog(TransferKind kind) {
     events_.process_events();
 }
 
+ProgramListDialog* ProgrammerPanel::program_list() const { return list_.data(); }
+
 void ProgrammerPanel::program_from_list() {
-    PlanRun::Options options;
-    options.table_file = state_.current_table_path;
-    options.backup_pager = net_.backup_pager_before_write();
-    ProgramListDialog dialog(window_.window_widget(), doc_.document(), messages_, files_,
-                             *boxes_, options, state_.app_path);
-    dialog.exec();
+    // One list at a time: the one open (or put away before Begin) comes
+    // forward again, as it was left.
+    if (!list_) {
+        if (!list_side_) list_side_ = std::make_unique<ListWindowSide>(state_, doc_, net_);
+        list_ = new ProgramListDialog(window_.window_widget(), *list_side_, messages_, files_, *boxes_,
+                                      state_.app_path);
+    }
+    list_->show();
+    list_->raise();
+    list_->activateWindow();
 }
 
 void ProgrammerPanel::check_firmware() {
+    if (refused_for_batch("Check Firmware")) return;
     start([](Programmer& p) { return p.query_firmware(); }, [this](const Outcome& o) { take(o); });
 }
 

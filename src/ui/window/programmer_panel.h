@@ -6,6 +6,7 @@
 // (com_port), on the box's own thread; the window stays alive meanwhile.
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "link/boxes.h"
@@ -21,6 +22,8 @@ namespace vx {
 
 class CapcodePanel;
 class FrequencyPanel;
+class ListWindow;
+class ProgramListDialog;
 class Programmer;
 class SafetyNet;
 class SimulatedProgrammer;
@@ -52,8 +55,12 @@ public:
     void show_transfer_dialog(TransferKind kind);
     /// Help > Check Firmware.
     void check_firmware();
-    /// Pager > Program From List...: pagers from a plan, on the boxes chosen.
+    /// Pager > Program From List...: pagers from a plan, on the boxes
+    /// chosen, in a window beside the main window (the one already open,
+    /// when there is one).
     void program_from_list();
+    /// The window of Program From List, while there is one.
+    ProgramListDialog* program_list() const;
     /// An operation the window started outside a dialog (the link test,
     /// the firmware query) has not ended yet.
     bool busy() const { return busy_; }
@@ -74,6 +81,9 @@ private:
     /// sees its outcome. False when one is already under way.
     bool start(const std::function<bool(Programmer&)>& operation, std::function<void(const Outcome&)> then);
     void show_connection_dialog();
+    /// The chosen port's box is in a batch of Program From List: the
+    /// operation is refused, saying why.
+    bool refused_for_batch(const QString& operation);
 
     // The connection dialog's side.
     PortList list_com_ports() override;
@@ -101,6 +111,9 @@ private:
     bool busy_ = false;
     /// The last verify listed its differences in the Changes window.
     bool differences_shown_ = false;
+    /// Program From List: the base and the options the window gives it.
+    std::unique_ptr<ListWindow> list_side_;
+    QPointer<ProgramListDialog> list_;
 };
 
 }  // namespace vx

@@ -280,16 +280,21 @@ void SafetyNet::update_status() {
     lblStatusMode_->setText(write_mode_ ? "Write mode" : "Modify mode");
     // What the image is: the file, or an image that is in no file yet.
     const QString path = state_.current_table_path;
-    switch (from_) {
-        case ImageFrom::StartUp: lblStatusFile_->setText("Start-up settings, not saved"); break;
-        case ImageFrom::File: lblStatusFile_->setText("File " + QFileInfo(path).fileName()); break;
-        case ImageFrom::Pager: lblStatusFile_->setText("Read from the pager, not saved"); break;
-        case ImageFrom::Written: lblStatusFile_->setText("As written to the pager, not saved"); break;
-    }
+    lblStatusFile_->setText(image_words());
     lblStatusFile_->setToolTip(from_ == ImageFrom::File ? path : QString());
     const bool edited = modified();
     lblStatusModified_->setText(edited ? "Edited" : "");
     lblStatusModified_->setVisible(edited);
+}
+
+QString SafetyNet::image_words() const {
+    switch (from_) {
+        case ImageFrom::StartUp: return "Start-up settings, not saved";
+        case ImageFrom::File: return "File " + QFileInfo(state_.current_table_path).fileName();
+        case ImageFrom::Pager: return "Read from the pager, not saved";
+        case ImageFrom::Written: return "As written to the pager, not saved";
+    }
+    return {};
 }
 
 void SafetyNet::show_mode(bool write) {

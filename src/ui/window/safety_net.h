@@ -84,6 +84,9 @@ public:
 
     /// Brings the status bar up to date.
     void update_status();
+    /// What the image is, as the status bar says it: "File ward4.tbl",
+    /// "Read from the pager, not saved".
+    QString image_words() const;
     /// The mode the window is in, for the status bar.
     void show_mode(bool write);
     /// Tells something on the status bar for a while.

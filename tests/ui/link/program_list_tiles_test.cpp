@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The boxes' tiles of Program From List as the technician reads them at
+// the bench: a pager keeps its row, its label and its outcome on its box's
+// tile until the next one starts; a box that leaves the run (it does not
+// answer, or the technician takes it out) gives its row to another box and
+// takes rows again once put back.
+
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "link/frame.h"
+#include "support/list_rig.h"
+#include "ui/dialogs/plan_table_model.h"
+
+namespace vx::test {
+namespace {
+
+/// Starts every box that waits for its pager until the run is over.
+void work_through(ListRig& r) {
+    ASSERT_TRUE(r.wait_for([&] {
+        for (size_t b = 0; b < r.run().boxes().size(); ++b)
+            if (auto* start = r.in_dialog<QPushButton>(QString("cmdStartBox(%1)").arg(b)); start->isEnabled())
+                start->click();
+        return r.run().finished();
+    }));
+}
+
+QString attempts_of(ListRig& r, int row) {
+    return r.in_dialog<QTableView>("tblPlan")->model()->index(row, PlanTableModel::Attempts).data().toString();
+}
+
+TEST(ProgramFromListTiles, APagerKeepsItsRowOnTheTileUntilTheNextStart) {
+    ListRig r(2);
+    // SIM2's first read-back loses its answer: its pager fails to verify.
+    r.sim(2).add_fault({SimAnswer::WrongAck, read_block.command, 4, 1});
+    r.open();
+    r.begin();
+    r.start(0);
+    r.start(1);
+    ASSERT_TRUE(r.wait_for_end_of(0));
+    ASSERT_TRUE(r.wait_for_end_of(1));
+
+    // Each box holds its next row, but its tile still names the pager on it.
+    EXPECT_NE(r.run().boxes()[0].row, 0);
+    EXPECT_EQ(r.tile_state(0), "passed");
+    EXPECT_EQ(r.tile("lblBoxRow", 0), "Row 2, Nurse");
+    EXPECT_EQ(r.tile("lblBoxCaps", 0), "Cap #1  1200301");
+    EXPECT_EQ(r.tile("lblBoxOutcome", 0), "Row 2, Nurse: written and verified, take it off and label it");
+    EXPECT_EQ(r.tile("lblBoxCounts", 0), "Passed 1, failed 0");
+    EXPECT_EQ(r.tile_state(1), "failed");
+    EXPECT_EQ(r.tile("lblBoxRow", 1), "Row 3, Doctor");
+    EXPECT_EQ(r.tile("lblBoxOutcome", 1), "Row 3, Doctor: set this pager aside \u2014 Verify Error");
+    EXPECT_EQ(r.tile("lblBoxCounts", 1), "Passed 0, failed 1");
+    EXPECT_TRUE(r.in_dialog<QPushButton>("cmdStartBox(0)")->isEnabled());
+
+    // The next start: the tile shows the next row, busy.
+    const int next = r.run().boxes()[0].row;
+    r.start(0);
+    EXPECT_EQ(r.tile_state(0), "busy");
+    EXPECT_EQ(r.tile("lblBoxRow", 0), QString("Row %1, ").arg(next + 2) + r.run().plan().rows[size_t(next)].label);
+    EXPECT_TRUE(r.tile("lblBoxOutcome", 0).startsWith("Programming")) << r.tile("lblBoxOutcome", 0).toStdString();
+
+    work_through(r);
+    EXPECT_EQ(attempts_of(r, 1), "done on the 2nd attempt; 1st: Verify Error on box 2");
+    EXPECT_TRUE(r.text("lblTotals").contains("first-attempt yield 75%, final yield 100%")) << r.text("lblTotals").toStdString();
+    EXPECT_EQ(r.text("lblSummary").split('\n').mid(1),
+              QStringList({"1 pager failed; it is set aside:", "Row 3, Doctor on box 2 (SIM2): Verify Error"}));
+}
+
+TEST(ProgramFromListTiles, ABoxThatLeavesTheRunGivesItsRowToAnotherAndComesBack) {
+    struct Way {
+        const char* what;
+        std::function<void(ListRig&)> leave;
+        const char* state;
+        const char* says;
+    };
+    const Way ways[] = {
+        {"a box that does not answer",
+         [](ListRig& r) {
+             r.sim(2).set_open_error("No such file or directory");
+             r.start(1);
+         },
+         "silent",
+         "The box does not answer: check its power and its cable, then put it back; Row 3, Doctor goes to another box"},
+        {"a box taken out", [](ListRig& r) { r.click("cmdTakeOut(1)"); }, "stopped",
+         "Taken out: put it back to give it rows"},
+    };
+    for (const Way& w : ways) {
+        ListRig r(2);
+        r.open();
+        r.begin();
+        ASSERT_EQ(r.run().boxes()[1].row, 1) << w.what;
+        w.leave(r);
+        ASSERT_TRUE(r.wait_for([&] { return r.run().boxes()[1].out; })) << w.what;
+        EXPECT_EQ(r.tile_state(1), w.state) << w.what;
+        EXPECT_EQ(r.tile("lblBoxOutcome", 1), w.says) << w.what;
+        EXPECT_EQ(r.in_dialog<QPushButton>("cmdTakeOut(1)")->text(), "Put Back") << w.what;
+        EXPECT_FALSE(r.in_dialog<QPushButton>("cmdStartBox(1)")->isEnabled()) << w.what;
+
+        // Box 1 finishes its pager and takes the row box 2 let go.
+        r.start(0);
+        ASSERT_TRUE(r.wait_for([&] { return r.run().boxes()[0].last_end.has_value(); })) << w.what;
+        EXPECT_EQ(r.run().boxes()[0].row, 1) << w.what;
+
+        // Seen to and put back, box 2 takes the next row.
+        r.sim(2).set_open_error("");
+        r.click("cmdTakeOut(1)");
+        EXPECT_FALSE(r.run().boxes()[1].out) << w.what;
+        EXPECT_EQ(r.run().boxes()[1].phase, PlanRun::BoxPhase::WaitingForPager) << w.what;
+        EXPECT_EQ(r.tile_state(1), "waiting") << w.what;
+        work_through(r);
+        EXPECT_EQ(r.run().done(), 4) << w.what;
+        EXPECT_EQ(attempts_of(r, 1), "done on the 1st attempt (box 1)") << w.what;
+    }
+}
+
+}  // namespace
+}  // namespace vx::test
