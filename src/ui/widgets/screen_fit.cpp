@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -22,16 +23,12 @@ void fit_window_to_screen(QWidget* w, QSize design, QWidget* anchor) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    // The window system's frame: known once the window was shown, else a
-    // title bar's worth on top.
-    QMargins frame(0, 0, 0, 0);
-    if (w->isVisible()) {
-        const QRect outer = w->frameGeometry(), inner = w->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    } else if (!QGuiApplication::platformName().startsWith("offscreen")) {
+    // The window system's frame, where it tells it before the window shows;
+    // else a title bar's worth on top.
+    if (!w->windowHandle()) (void)w->winId();
+    QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && !QGuiApplication::platformName().startsWith("offscreen"))
         frame = QMargins(0, w->fontMetrics().height() * 2, 0, 0);
-    }
     const QSize fits = room.size().shrunkBy(frame);
     const QSize size = design.boundedTo(fits).expandedTo(w->minimumSizeHint().boundedTo(fits));
     w->resize(size);
