@@ -4,10 +4,11 @@
 // saves a PNG of each of its five pages, of the connection dialog, of the
 // transfer dialog while it reads the simulated pager and while it writes the
 // second bank, of the Changes window after an edit and after a write, of
-// the status bar, and of Program From List working through a plan on three
-// simulated boxes. With --scaled it saves only the window showing the page
-// "Prompts Edit", named for the scale factor the display runs at
-// (QT_SCALE_FACTOR). scripts/screenshots runs it under a virtual display.
+// the status bar, and of Program From List working through a plan on four
+// simulated boxes, one of which fails its read-back. With --scaled it saves
+// only the window showing the page "Prompts Edit" and Program From List,
+// named for the scale factor the display runs at (QT_SCALE_FACTOR).
+// scripts/screenshots runs it under a virtual display.
 //
 // Only start_program() below knows the program's own classes; everything
 // else drives the windows as a user would, through Qt and the objectNames
@@ -21,12 +22,14 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
@@ -64,11 +67,14 @@ std::shared_ptr<void> start_program(const std::function<void(QWidget*)>& shown) 
     };
     auto p = std::make_shared<Program>();
     p->state.link_options.simulator = true;
-    p->state.link_options.simulators = 3;
+    p->state.link_options.simulators = 4;
     p->start =
         std::make_unique<vx::StartUp>(p->state, vx::Services{p->messages, p->dialogs, p->pump});
     for (const QString& box : p->state.link_options.simulated_ports())
         p->start->form().programmer().simulator(box).set_paced(true);
+    // SIM3 holds a cell of bank 1 that does not keep what is written: the
+    // read-back of a write fails there.
+    p->start->form().programmer().simulator("SIM3").differ_on_read(1, 0x123);
     vx::Form1* form = &p->start->form();
     QObject::connect(p->start.get(), &vx::StartUp::shown, form, [form, shown] { shown(form); });
     return p;
@@ -196,7 +202,31 @@ bool trigger_later(QWidget* window, const char* item) {
     return true;
 }
 
-/// The window on the page "Prompts Edit", as it shows at this scale factor.
+void plan_program_list(Tour& tour, QWidget* window, const QString& name);
+
+/// Link and the connection dialog: OK connects to SIM and enables the
+/// Pager menu. saved: the dialog's file, or nothing.
+void plan_connection(Tour& tour, QWidget* window, const char* saved) {
+    tour.add("the Link button", [window] {
+        click_later(window->findChild<QAbstractButton*>("Command1"));
+        return true;
+    });
+    tour.add("the connection dialog", [&tour, saved] {
+        QWidget* dialog = shown_window("Form3");
+        if (!dialog) return false;
+        if (saved) tour.save(dialog, saved);
+        click_later(dialog->findChild<QAbstractButton*>("Command2"));
+        return true;
+    });
+    tour.add("the connection", [window] {
+        answer_message_box();
+        auto* read = window->findChild<QAction*>("mnuEntire");
+        return !shown_window("Form3") && read && read->isEnabled();
+    });
+}
+
+/// The window on the page "Prompts Edit", and Program From List, as they
+/// show at this scale factor.
 void plan_scaled(Tour& tour, QWidget* window) {
     const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR", "1").replace('.', '_');
     tour.add("EMoptPrompts", [window] {
@@ -206,9 +236,9 @@ void plan_scaled(Tour& tour, QWidget* window) {
     tour.add("the scaled window", [&tour, window, factor] {
         return tour.save(window, "window-prompts-edit-scale-" + factor);
     });
+    plan_connection(tour, window, nullptr);
+    plan_program_list(tour, window, "dialog-program-list-scale-" + factor);
 }
-
-void plan_program_list(Tour& tour, QWidget* window);
 
 void plan(Tour& tour, QWidget* window) {
     for (const Page& page : pages) {
@@ -218,26 +248,8 @@ void plan(Tour& tour, QWidget* window) {
         });
         tour.add(page.file, [&tour, window, page] { return tour.save(window, page.file); });
     }
-    tour.add("the Link button", [window] {
-        click_later(window->findChild<QAbstractButton*>("Command1"));
-        return true;
-    });
-    // The connection dialog: saved as it opens, then OK connects to SIM and
-    // enables the Pager menu.
-    tour.add("the connection dialog", [&tour] {
-        QWidget* dialog = shown_window("Form3");
-        if (!dialog) return false;
-        tour.save(dialog, "dialog-connection");
-        click_later(dialog->findChild<QAbstractButton*>("Command2"));
-        return true;
-    });
-    tour.add("the connection", [window] {
-        answer_message_box();
-        auto* read = window->findChild<QAction*>("mnuEntire");
-        if (shown_window("Form3") || !read || !read->isEnabled()) return false;
-        QTimer::singleShot(0, read, [read] { read->trigger(); });
-        return true;
-    });
+    plan_connection(tour, window, "dialog-connection");
+    tour.add("Read", [window] { return trigger_later(window, "mnuEntire"); });
     // The transfer dialog: saved during the read of the bank, or at its end
     // when the read was too quick to be seen on the way.
     tour.add("the transfer dialog", [&tour] {
@@ -290,20 +302,30 @@ void plan(Tour& tour, QWidget* window) {
         auto* adapted = changes ? changes->findChild<QTableWidget*>("tblAdapted") : nullptr;
         return adapted && adapted->isVisible() && tour.save(changes, "window-changes-after-write");
     });
-    plan_program_list(tour, window);
+    plan_program_list(tour, window, "dialog-program-list");
 }
 
-/// Program From List on the three simulated boxes: the plan opened, the
-/// boxes started, saved once pagers are done and others on their way.
-void plan_program_list(Tour& tour, QWidget* window) {
+/// The state of box b's tile in Program From List ("passed", "busy" ...).
+QString tile_state(QWidget* dialog, int b) {
+    QWidget* tile = dialog->findChild<QWidget*>(QString("grpBox(%1)").arg(b));
+    return tile ? tile->property("state").toString() : QString();
+}
+
+/// Program From List on the four simulated boxes SIM1 ... SIM4 (SIM stays
+/// the window's): the plan opened, boxes 1 and 3 started, then box 2 once
+/// they are done; saved as NAME while box 1 has passed, box 3 has failed
+/// its read-back, box 2 is half-way and box 4 waits for its pager. Then
+/// Escape, Yes to its question, and Close.
+void plan_program_list(Tour& tour, QWidget* window, const QString& name) {
     static QTemporaryDir dir;
-    const QString plan = dir.filePath("ward4.csv");
+    const QString plan = dir.filePath("ward5.csv");
     QFile f(plan);
     if (f.open(QIODevice::WriteOnly))
-        f.write("label,capcode.1.address,capcode.2.address\n"
-                "Ward 4 nurse,1200301,1200900\nWard 4 doctor,1200302,1200900\n"
-                "Ward 4 night,1200303,1200900\nWard 5 nurse,1200304,1200901\n"
-                "Ward 5 doctor,1200305,1200901\nFront desk,1200306,\n");
+        f.write("label,capcode.1.address,capcode.2.address,capcode.2.enabled\n"
+                "Ward 5 nurse,1200301,1200900,on\nWard 5 doctor,1200302,1200900,on\n"
+                "Ward 6 nurse,1200303,1200901,on\nWard 6 doctor,1200304,1200901,on\n"
+                "Ward 7 nurse,1200305,1200902,on\nFront desk,1200306,1200902,on\n"
+                "Porter,1200307,1200902,on\nNight manager,1200308,1200902,on\n");
     f.close();
     tour.add("Program From List", [window] { return trigger_later(window, "mnuProgramList"); });
     tour.add("the plan", [] {
@@ -326,35 +348,70 @@ void plan_program_list(Tour& tour, QWidget* window) {
     });
     tour.add("Begin", [] {
         QWidget* dialog = shown_window("frmProgramList");
-        if (!dialog || dialog->findChild<QTableWidget*>("tblPlan")->rowCount() == 0) return false;
+        auto* table = dialog ? dialog->findChild<QAbstractItemView*>("tblPlan") : nullptr;
+        if (!table || table->model()->rowCount() == 0) return false;
         dialog->findChild<QAbstractButton*>("chkAllowRepeats")->click();
-        // The three boxes SIM1 ... SIM3; SIM stays for the window's own work.
+        // The four boxes SIM1 ... SIM4; SIM stays for the window's own work.
         auto* boxes = dialog->findChild<QListWidget*>("lstBoxes");
         for (int i = 0; i < boxes->count(); ++i)
-            if (boxes->item(i)->text() == "SIM") boxes->item(i)->setCheckState(Qt::Unchecked);
+            boxes->item(i)->setCheckState(boxes->item(i)->text().startsWith("SIM") && boxes->item(i)->text() != "SIM"
+                                              ? Qt::Checked
+                                              : Qt::Unchecked);
         dialog->findChild<QAbstractButton*>("cmdBegin")->click();
         return true;
     });
-    // Each box's Start as soon as it waits for its pager; saved when the
-    // first pagers are done and the next ones half-way.
-    tour.add("the boxes at work", [&tour] {
+    tour.add("boxes 1 and 3", [] {
+        QWidget* dialog = shown_window("frmProgramList");
+        auto* first = dialog ? dialog->findChild<QAbstractButton*>("cmdStartBox(0)") : nullptr;
+        auto* third = dialog ? dialog->findChild<QAbstractButton*>("cmdStartBox(2)") : nullptr;
+        if (!first || !third || !first->isEnabled() || !third->isEnabled()) return false;
+        first->click();
+        third->click();
+        return true;
+    });
+    tour.add("box 2", [] {
+        QWidget* dialog = shown_window("frmProgramList");
+        if (!dialog || tile_state(dialog, 0) != "passed" || tile_state(dialog, 2) != "failed") return false;
+        dialog->findChild<QAbstractButton*>("cmdStartBox(1)")->click();
+        return true;
+    });
+    tour.add("the boxes at work", [&tour, name] {
+        QWidget* dialog = shown_window("frmProgramList");
+        auto* bar = dialog ? dialog->findChild<QProgressBar*>("pbBox(1)") : nullptr;
+        if (!bar || tile_state(dialog, 1) != "busy" || bar->value() < 30 || bar->value() > 80) return false;
+        if (!tour.save(dialog, name)) return true;
+        // Where the screen has no room for every tile (a large scale
+        // factor), the ones below are scrolled to and saved too.
+        auto* tiles = dialog->findChild<QScrollArea*>("scrTiles");
+        QWidget* last = dialog->findChild<QWidget*>("grpBox(3)");
+        if (tiles && last && !tiles->viewport()->rect().contains(QRect(last->mapTo(tiles->viewport(), QPoint(0, 0)), last->size()))) {
+            tiles->ensureWidgetVisible(last, 0, 0);
+            tour.save(dialog, name + "-lower-tiles");
+        }
+        return true;
+    });
+    tour.add("Escape", [] {
         QWidget* dialog = shown_window("frmProgramList");
         if (!dialog) return false;
-        answer_message_box();
-        for (int b = 0; b < 3; ++b)
-            if (auto* start = dialog->findChild<QAbstractButton*>(QString("cmdStartBox(%1)").arg(b));
-                start && start->isEnabled())
-                start->click();
-        auto* bar = dialog->findChild<QProgressBar*>("pbBox(0)");
-        const bool done = text_of(dialog, "lblTotals").startsWith("Done 3");
-        if (!done || !bar || bar->value() * 3 < bar->maximum()) return false;
-        return tour.save(dialog, "dialog-program-list");
+        QTimer::singleShot(0, dialog, [dialog] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &escape);
+        });
+        return true;
+    });
+    tour.add("stop after the pagers on the boxes", [] {
+        QMessageBox* box = shown_message_box();
+        if (!box || !box->button(QMessageBox::Yes)) return false;
+        std::fprintf(stderr, "question: %s\n", qPrintable(box->text()));
+        box->button(QMessageBox::Yes)->click();
+        return true;
     });
     tour.add("the list closed", [] {
         QWidget* dialog = shown_window("frmProgramList");
         if (!dialog) return true;
-        if (auto* close = dialog->findChild<QAbstractButton*>("cmdCloseList"); close->isEnabled())
-            close->click();
+        auto* summary = dialog->findChild<QLabel*>("lblSummary");
+        if (summary && summary->text().startsWith("Stopped"))
+            dialog->findChild<QAbstractButton*>("cmdCloseList")->click();
         return false;
     });
 }

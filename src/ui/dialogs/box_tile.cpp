@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "link/plan_notes.h"
@@ -44,14 +45,14 @@ QLabel* tile_label(QWidget* parent, const QString& name, double scale, bool bold
     return l;
 }
 
-/// The row's capcodes and other settings, one a line, under the captions
-/// the page shows them with ("Cap #1  1200301").
-QString settings_column(const PlanRow& row) {
+/// The row's capcodes, one a line, under the captions the page shows them
+/// with ("Cap #1  1200301"); its other settings are in the plan's table.
+QString capcodes_column(const PlanRow& row) {
+    static const QRegularExpression capcode("^capcode\\.\\d+\\.address$");
     QStringList lines;
-    for (const auto& [field, value] : row.cells) {
-        const QString caption = page_caption(*field);
-        lines << (caption.isEmpty() ? QString::fromStdString(field->name) : caption) + "  " + value;
-    }
+    for (const auto& [field, value] : row.cells)
+        if (capcode.match(QString::fromStdString(field->name)).hasMatch())
+            lines << page_caption(*field) + "  " + value;
     return lines.join('\n');
 }
 
@@ -97,7 +98,13 @@ BoxTile::BoxTile(int b, const QString& title, Programmer& programmer, QWidget* p
     lblBoxOutcome_ = tile_label(this, "lblBoxOutcome" + n, 1.3, true);
     lblBoxOutcome_->setAutoFillBackground(true);
     lblBoxOutcome_->setMargin(4);
+    // Room for three lines from the start: the tile keeps its height as the
+    // outcomes come, and the tiles stay where the technician saw them.
+    lblBoxOutcome_->setMinimumHeight(3 * lblBoxOutcome_->fontMetrics().lineSpacing() + 2 * lblBoxOutcome_->margin());
+    lblBoxOutcome_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblBoxPhase_ = tile_label(this, "lblBoxPhase" + n, 1.0, false);
+    lblBoxPhase_->setMinimumHeight(2 * lblBoxPhase_->fontMetrics().lineSpacing());
+    lblBoxPhase_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pbBox_ = new QProgressBar(this);
     pbBox_->setObjectName("pbBox" + n);
     pbBox_->setTextVisible(false);
@@ -169,16 +176,22 @@ void BoxTile::show_box(const PlanRun& run) {
     set_state(s);
     if (row >= 0) {
         lblBoxRow_->setText(row_title(run, row));
-        lblBoxCaps_->setText(settings_column(run.plan().rows[size_t(row)]));
+        lblBoxCaps_->setText(capcodes_column(run.plan().rows[size_t(row)]));
     } else {
         lblBoxRow_->setText(box.out ? "Taken out of the run" : "No row");
         lblBoxCaps_->clear();
     }
     QString says = outcome;
     if (says.isEmpty()) {
+        // The row and its capcodes are on the tile already: the box's own
+        // words only where there is more to say (a row in doubt, the end).
         QString note = box_note(run, box_, tile_words);
         if (!note.isEmpty()) note[0] = note[0].toUpper();
-        says = working ? QString("Programming: leave the pager on the box") : box.out ? QString("Taken out: put it back to give it rows") : note;
+        says = working    ? QString("Programming: leave the pager on the box")
+               : box.out ? QString("Taken out: put it back to give it rows")
+               : box.phase == PlanRun::BoxPhase::WaitingForPager && !box.in_doubt
+                   ? "Place the pager and " + tile_words.start(box_)
+                   : note;
     }
     lblBoxOutcome_->setText(says);
     step_ = step_of(box.phase);

@@ -94,18 +94,21 @@ QString results_before(const QString& results_path, const Plan& plan) {
 }
 
 /// Columns as wide as their heading and their first rows need, measured
-/// once; Settings takes what is left. A long plan is never measured whole.
+/// once (a long plan is never measured whole); the row's state gets room
+/// for "written and verified", and its attempts take what is left.
 void size_columns(QTableView* table) {
     constexpr int sample_rows = 50;
     const QFontMetrics fm = table->fontMetrics();
+    const int chars = fm.averageCharWidth();
     QAbstractItemModel* m = table->model();
-    for (int c = 0; c < m->columnCount(); ++c) {
-        if (c == PlanTableModel::Settings) continue;
+    for (int c : {PlanTableModel::RowNumber, PlanTableModel::Label, PlanTableModel::Settings}) {
         int width = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
         for (int r = 0; r < std::min(sample_rows, m->rowCount()); ++r)
             width = std::max(width, fm.horizontalAdvance(m->index(r, c).data().toString()));
-        table->setColumnWidth(c, std::min(width + 3 * fm.averageCharWidth(), 40 * fm.averageCharWidth()));
+        table->setColumnWidth(c, std::min(width + 3 * chars, 48 * chars));
     }
+    table->setColumnWidth(PlanTableModel::State, fm.horizontalAdvance("written and verified") + 3 * chars);
+    table->setColumnWidth(PlanTableModel::GiveUp, fm.horizontalAdvance("Give Up") + 4 * chars);
 }
 
 }  // namespace
@@ -158,7 +161,7 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
     tblPlan_->verticalHeader()->hide();
     tblPlan_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tblPlan_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    tblPlan_->horizontalHeader()->setSectionResizeMode(PlanTableModel::Settings, QHeaderView::Stretch);
+    tblPlan_->horizontalHeader()->setSectionResizeMode(PlanTableModel::Attempts, QHeaderView::Stretch);
     tblPlan_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblPlan_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblPlan_->setMinimumHeight(3 * tblPlan_->verticalHeader()->defaultSectionSize());
@@ -293,8 +296,14 @@ void ProgramListDialog::begin() {
     size_columns(tblPlan_);
     boxes_chooser_->hide();
     tiles_grid_->show();
-    splPlan_->setSizes({1, 2});
     for (int b = 0; b < ports.size(); ++b) add_tile(b, ports[b]);
+    // The tiles first: the plan keeps what they leave, a few rows at least.
+    QTimer::singleShot(0, this, [this] {
+        const int total = splPlan_->height() - splPlan_->handleWidth();
+        const int least = 4 * tblPlan_->verticalHeader()->defaultSectionSize();
+        const int tiles = std::min(tiles_grid_->wanted_height(), std::max(0, total - least));
+        splPlan_->setSizes({total - tiles, tiles});
+    });
     connect(run_.get(), &PlanRun::row_changed, this, [this](int r) { show_row(r); });
     connect(run_.get(), &PlanRun::box_changed, this, [this](int b) {
         show_box(b);

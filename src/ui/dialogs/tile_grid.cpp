@@ -24,6 +24,12 @@ void TileGrid::add_tile(QWidget* tile) {
     arrange();
 }
 
+int TileGrid::wanted_height() const {
+    // The tiles' texts wrap: their height follows the width they get.
+    const int width = viewport()->width();
+    return content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
+}
+
 void TileGrid::resizeEvent(QResizeEvent* e) {
     QScrollArea::resizeEvent(e);
     arrange();

@@ -19,6 +19,8 @@ public:
     void add_tile(QWidget* tile);
     /// Tiles to a line now.
     int columns() const { return columns_; }
+    /// The height that shows every tile whole at the present width.
+    int wanted_height() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
