@@ -12,6 +12,7 @@
 #include "cli/exit_codes.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "core/plan/log_history.h"
 #include "link/plan_notes.h"
 #include "link/plan_opening.h"
 #include "link/programmer.h"
@@ -24,8 +25,10 @@ const NoteWords terminal_words{[](int b) { return QString("press %1").arg(b + 1)
                                [](int row) { return QString("--give-up %1").arg(row); }};
 
 int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
-    if (r.what == PlanRefusal::What::Refused) {
-        t.err("The plan [" + plan_path + "] is refused; nothing was written:\n");
+    if (r.what == PlanRefusal::What::Refused || r.what == PlanRefusal::What::Given) {
+        t.err("The plan [" + plan_path + "] is refused" +
+              (r.what == PlanRefusal::What::Given ? QString(": its capcodes were given to pagers before") : QString()) +
+              "; nothing was written:\n");
         for (const QString& why : r.reasons) t.err("  " + why + "\n");
     } else {
         t.err(r.reasons.join("\n") + "\n");
@@ -33,22 +36,33 @@ int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
     return r.kind == StoreError::Kind::Unreachable ? no_programmer : file_failed;
 }
 
-/// The rows whose pagers the technician set aside (--give-up): each must
-/// be in doubt. False (told) when one is not.
-bool give_up_rows(Invocation& in, PlanRun& run) {
+/// The rows the technician names before the run: pagers of rows in doubt
+/// set aside (--give-up), done rows' pagers replaced (--redo). False (told)
+/// when a row is not as the option needs it.
+bool settle_named_rows(Invocation& in, PlanRun& run) {
     Terminal& t = in.context.terminal;
-    for (int number : in.give_up) {
-        const auto& rows = run.plan().rows;
-        const auto at = std::find_if(rows.begin(), rows.end(), [&](const PlanRow& r) { return r.number == number; });
-        const auto why = at == rows.end() ? std::optional<StoreError>(StoreError{StoreError::Kind::Refused,
-                                                                                 QString("there is no row %1").arg(number)})
-                                          : run.give_up(int(at - rows.begin()));
-        if (why) {
-            t.err("vx420 batch: --give-up " + QString::number(number) + ": " + why->text + "\n");
-            return false;
+    const struct {
+        const char* option;
+        const QList<int>& rows;
+        StoreStatus (PlanRun::*act)(int);
+        const char* told;
+    } named[] = {
+        {"--give-up", in.give_up, &PlanRun::give_up, ": its pager is set aside; the row goes to the next pager"},
+        {"--redo", in.redo, &PlanRun::redo, ": its pager is replaced; the row goes to the next pager"},
+    };
+    for (const auto& n : named)
+        for (int number : n.rows) {
+            const auto& rows = run.plan().rows;
+            const auto at = std::find_if(rows.begin(), rows.end(), [&](const PlanRow& r) { return r.number == number; });
+            const auto why = at == rows.end()
+                                 ? StoreStatus(StoreError{StoreError::Kind::Refused, QString("there is no row %1").arg(number)})
+                                 : (run.*n.act)(int(at - rows.begin()));
+            if (why) {
+                t.err(QString("vx420 batch: %1 %2: ").arg(n.option).arg(number) + why->text + "\n");
+                return false;
+            }
+            t.err(row_name(run, int(at - rows.begin())) + n.told + "\n");
         }
-        t.err(row_name(run, int(at - rows.begin())) + ": its pager is set aside; the row goes to the next pager\n");
-    }
     return true;
 }
 
@@ -89,12 +103,16 @@ int batch(Invocation& in) {
     opening.options.no_wait = in.no_wait;
     opening.options.backup_pager = in.backup_pager;
     opening.options.table_file = in.args[0];
+    opening.options.verify_again = in.verify_again;
+    FileLogHistory history(in.context.data_path);
+    if (!in.context.data_path.isEmpty()) opening.history = &history;
+    opening.reuse_capcodes = in.reuse_capcodes;
     auto opening_result = open_plan_run(opening);
     if (const auto* refusal = std::get_if<PlanRefusal>(&opening_result)) return refused(t, *refusal, plan_path);
     OpenedPlan& plan = std::get<OpenedPlan>(opening_result);
     PlanRun& run = *plan.run;
     if (plan.done_before > 0) t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
-    if (!give_up_rows(in, run)) return usage_error;
+    if (!settle_named_rows(in, run)) return usage_error;
     for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
     QEventLoop loop;

@@ -30,6 +30,11 @@ struct Invocation {
     /// batch --shared: capcode settings meant for every pager;
     /// --keep-column: columns that are no settings, kept for the results.
     QStringList shared, keep_columns;
+    /// batch --redo: done rows whose pagers are replaced; --verify-again:
+    /// each pager verified after its write; --reuse-capcodes: capcodes the
+    /// log shows given before may be given again.
+    QList<int> redo;
+    bool verify_again = false, reuse_capcodes = false;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
