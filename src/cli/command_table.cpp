@@ -52,6 +52,18 @@ std::function<Why(Invocation&, const Values&)> rows_into(QList<int> Invocation::
     };
 }
 
+/// A whole number of at least `least`, or an address in hexadecimal (0x200).
+std::function<Why(Invocation&, const Values&)> sim_number(int least, const char* option, int& (*field)(Invocation&)) {
+    return [least, option, field](Invocation& in, const Values& v) -> Why {
+        bool ok = false;
+        const QString text = v.last();
+        const int n = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
+        if (!ok || n < least) return QString("%1 takes a number of at least %2").arg(option).arg(least);
+        field(in) = n;
+        return std::nullopt;
+    };
+}
+
 const std::vector<OptionSpec>& option_table() {
     // In the order the help lists them.
     static const std::vector<OptionSpec> options = {
@@ -116,6 +128,17 @@ const std::vector<OptionSpec>& option_table() {
          sets(&Invocation::verify_again)},
         {"reuse-capcodes", 0, nullptr, "give capcodes that the programming log shows given to pagers before",
          sets(&Invocation::reuse_capcodes)},
+        {"paced", 0, nullptr, "answer at the line's real speed, erasing as a real box takes",
+         [](Invocation& in, const Values&) -> Why {
+             in.sim.paced = true;
+             return std::nullopt;
+         }},
+        {"silent-after", 0, "N", "answer N requests, then nothing (a pulled cable)",
+         sim_number(0, "--silent-after", [](Invocation& in) -> int& { return in.sim.silent_after; })},
+        {"nak-write", 0, "N", "refuse the first N blocks written (N pagers' writes fail)",
+         sim_number(1, "--nak-write", [](Invocation& in) -> int& { return in.sim.nak_write; })},
+        {"bad-byte", 0, "ADDR", "a pager cell at ADDR (0x200) that never holds what was written: read-backs fail",
+         sim_number(0, "--bad-byte", [](Invocation& in) -> int& { return in.sim.bad_byte; })},
     };
     return options;
 }
@@ -199,6 +222,13 @@ const std::vector<CommandSpec>& command_table() {
          "input.",
          {"output"}, 1, 1, import_settings, false, true},
         {"fields", "", "List the settings: name, address, bits and values.", "", {}, 0, 0, fields},
+        {"simulate", "[--paced] [--silent-after N] [--nak-write N] [--bad-byte ADDR]",
+         "Serve a simulated box with a pager on a pseudo-terminal, to rehearse on the serial path.",
+         "Prints the device path to give --port, and serves until Ctrl+C or SIGTERM. --paced answers "
+         "at the line's real speed; --silent-after, --nak-write and --bad-byte make the box fail on "
+         "purpose (a pulled cable, refused writes, a pager cell that fails every read-back). What is "
+         "programmed on it is a rehearsal: its capcodes never count as given to a pager.",
+         {"paced", "silent-after", "nak-write", "bad-byte"}, 0, 0, simulate},
     };
     return commands;
 }

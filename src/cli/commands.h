@@ -35,6 +35,11 @@ struct Invocation {
     /// log shows given before may be given again.
     QList<int> redo;
     bool verify_again = false, reuse_capcodes = false;
+    /// simulate: how the simulated box behaves.
+    struct {
+        bool paced = false;
+        int silent_after = -1, nak_write = 0, bad_byte = -1;
+    } sim;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
@@ -51,5 +56,6 @@ int diff(Invocation& in);
 int export_settings(Invocation& in);
 int import_settings(Invocation& in);
 int fields(Invocation& in);
+int simulate(Invocation& in);
 
 }  // namespace vx::cli
