@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <map>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -66,6 +67,33 @@ bool settle_named_rows(Invocation& in, PlanRun& run) {
     return true;
 }
 
+/// On a terminal, the line under the others shows how far each busy box
+/// is with its pager ("SIM1 45%  SIM2 80%").
+class BoxProgress {
+public:
+    BoxProgress(Terminal& t, PlanRun& run) : t_(t), run_(run) {}
+    ~BoxProgress() { t_.status({}); }
+    void set(int box, int percent) {
+        if (percents_[box] == percent) return;
+        percents_[box] = percent;
+        show();
+    }
+    void clear_box(int box) {
+        if (percents_.erase(box)) show();
+    }
+
+private:
+    void show() {
+        QStringList parts;
+        for (const auto& [box, percent] : percents_)
+            parts << QString("%1 %2%").arg(run_.programmer(box).port_name()).arg(percent);
+        t_.status(parts.join("  "));
+    }
+    Terminal& t_;
+    PlanRun& run_;
+    std::map<int, int> percents_;
+};
+
 }  // namespace
 
 int batch(Invocation& in) {
@@ -116,15 +144,24 @@ int batch(Invocation& in) {
     for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
     QEventLoop loop;
+    BoxProgress progress(t, run);
+    auto line = [&](const QString& text) { t.err(text + "\n"); };
+    for (int b = 0; b < int(run.boxes().size()); ++b)
+        QObject::connect(&run.programmer(b), &Programmer::overall_changed, &loop,
+                         [&progress, b](const OverallProgress& o) { progress.set(b, int(o.done * 100)); });
     QObject::connect(&run, &PlanRun::box_changed, &loop, [&](int b) {
+        const PlanRun::BoxPhase phase = run.boxes()[size_t(b)].phase;
+        if (phase != PlanRun::BoxPhase::Reading && phase != PlanRun::BoxPhase::Writing &&
+            phase != PlanRun::BoxPhase::Verifying)
+            progress.clear_box(b);
         const QString note = box_note(run, b, terminal_words);
-        if (!note.isEmpty()) t.err(run.programmer(b).port_name() + ": " + note + "\n");
+        if (!note.isEmpty()) line(run.programmer(b).port_name() + ": " + note);
     });
     QObject::connect(&run, &PlanRun::attempt_ended, &loop, [&](int r, int, AttemptEnd ending) {
         const QString note = attempt_note(run, r, ending);
-        if (!note.isEmpty()) t.err(note + "\n");
+        if (!note.isEmpty()) line(note);
     });
-    QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { t.err(run.problem() + "\n"); });
+    QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { line(run.problem()); });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
     // A box's number starts it; q, or the end of the input (no one is left
     // to start a box), lets the pagers on the boxes finish and ends.
@@ -148,6 +185,7 @@ int batch(Invocation& in) {
     });
     loop.exec();
     t.stop_keys();
+    t.status({});
 
     t.err(totals_note(run) + ". Results: " + plan.results_path + "\n");
     if (s.interrupted()) return s.interrupt_status();

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 namespace vx {
 
@@ -17,8 +17,11 @@ QString mark_of(const QString& device) {
     const QString canonical = QFileInfo(device).canonicalFilePath();
     QString name = canonical.isEmpty() ? device : canonical;
     name.replace('/', '_');
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
+    // The user's runtime folder where the session has one; otherwise the
+    // temporary folder, under the user's own name.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty()) folder = QDir::tempPath() + QString("/vx420-%1").arg(::getuid());
+    QDir().mkpath(folder);
     return folder + "/vx420-simulated" + name;
 }
 
