@@ -57,5 +57,7 @@ int export_settings(Invocation& in);
 int import_settings(Invocation& in);
 int fields(Invocation& in);
 int simulate(Invocation& in);
+int plan_check(Invocation& in);
+int plan_report(Invocation& in);
 
 }  // namespace vx::cli
