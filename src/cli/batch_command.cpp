@@ -98,11 +98,8 @@ private:
 
 int batch(Invocation& in) {
     Terminal& t = in.context.terminal;
-    const auto base_image = read_table(in, in.args[0], SizeRule::Refuse);
-    if (!base_image) return file_failed;
-    const Loaded opened = open_table_image(*base_image, start_document());
-    tell(t, opened.notices);
-    if (opened.frequency_refused) return file_failed;
+    const auto base = open_document(in, in.args[0]);
+    if (!base) return file_failed;
     const QString plan_path = in.args[1];
     if (is_standard_output(in.results)) {
         t.err("vx420 batch: the results are saved again after every pager; give them a file with --results\n");
@@ -119,7 +116,7 @@ int batch(Invocation& in) {
     PlanOpening opening;
     opening.plan_path = plan_path;
     opening.results_path = in.results;
-    opening.base = opened.doc;
+    opening.base = *base;
     opening.base_name = QFileInfo(in.args[0]).absoluteFilePath();
     opening.check.allow_repeats = in.allow_repeats;
     opening.check.shared = in.shared;
