@@ -70,10 +70,19 @@ void PlanRun::set_phase(int b, BoxPhase phase) {
     emit box_changed(b);
 }
 
+bool PlanRun::stopped(int b) const {
+    const Box& box = boxes_[size_t(b)];
+    return box.suspect || box.no_answer || box.out;
+}
+
 void PlanRun::offer_next(int b) {
     Box& box = boxes_[size_t(b)];
+    // Another box of the run may take rows: a row whose pager failed here
+    // goes to it rather than straight back to this box.
+    bool others = false;
+    for (size_t c = 0; c < boxes_.size(); ++c) others = others || (int(c) != b && !stopped(int(c)));
     const std::optional<Claim> claim =
-        closing_ || box.out ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name());
+        closing_ || stopped(b) ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name(), others);
     if (!claim) {
         box.row = -1;
         box.in_doubt = false;
@@ -90,12 +99,16 @@ void PlanRun::offer_next(int b) {
 
 void PlanRun::offer_to_finished() {
     for (size_t b = 0; b < boxes_.size() && !closing_; ++b)
-        if (boxes_[b].phase == BoxPhase::Finished && !boxes_[b].no_answer && !boxes_[b].out) offer_next(int(b));
+        if (boxes_[b].phase == BoxPhase::Finished && !stopped(int(b))) offer_next(int(b));
 }
 
 void PlanRun::start_box(int b) {
     if (b < 0 || b >= int(boxes_.size())) return;
-    if (boxes_[size_t(b)].phase == BoxPhase::WaitingForPager) begin(b);
+    Box& box = boxes_[size_t(b)];
+    if (box.phase == BoxPhase::WaitingForPager) return begin(b);
+    if (box.phase != BoxPhase::Finished || !stopped(b) || closing_) return;
+    // Seen to by the technician: it takes rows again.
+    put_back(b);
 }
 
 void PlanRun::begin(int b) {
@@ -104,7 +117,9 @@ void PlanRun::begin(int b) {
     PlanRowRequest request;
     request.store = store_.get();
     request.claim = *claims_[size_t(b)];
-    request.write = {row_document(base_, row), options_.table_file, options_.backup_pager, {row.label, row.number}};
+    request.write = {row_document(base_, row), options_.table_file, options_.backup_pager,
+                     {row.label, row.number, options_.plan_name, options_.record}};
+    request.verify = options_.verify_again;
     if (!programmers_[size_t(b)]->program_row(request)) return;  // busy with another operation: it waits
     box.set_aside = false;
     box.no_answer = false;
@@ -146,12 +161,16 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
             case AttemptEnd::Done:
                 ++done_now_;
                 ++box.passed;
+                box.failures_in_a_row = 0;
                 break;
             case AttemptEnd::Failed:
                 ++failed_;
                 ++box.failed;
                 failures_.push_back({r, b, end.record.result});
                 box.set_aside = true;
+                // Pager after pager failing on one box: the box, its cradle
+                // or its cable, not the pagers.
+                box.suspect = ++box.failures_in_a_row >= failures_before_stop;
                 break;
             case AttemptEnd::CutOff:
                 box.set_aside = true;
@@ -169,15 +188,13 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
         if (o.status == TransferStatus::Interrupted) stop();
     }
     box.phase = BoxPhase::Idle;
-    // A box that does not answer leaves a run that goes on by itself; one
-    // that waits for the technician offers the row again once the box is
-    // seen to. A pager that could not be read back, unattended, is not
-    // tried again and again.
+    // A box that does not answer, or that failed pagers one after the
+    // other, takes no rows until the technician has seen to it and starts
+    // it again (unattended, never): its row went back for the other boxes.
+    // A pager that could not be read back, unattended, is not tried again
+    // and again.
     const bool read_failed = box.in_doubt && !end.settled;
-    // Where the technician can put it back, a silent box leaves the run
-    // at once: its row goes to a box that answers.
-    if (box.no_answer && options_.take_out_silent_boxes && !options_.no_wait) box.out = true;
-    if ((options_.no_wait && (box.no_answer || read_failed)) || box.out) {
+    if (stopped(b) || (options_.no_wait && read_failed)) {
         box.row = -1;
         set_phase(b, BoxPhase::Finished);
     } else {
@@ -185,6 +202,14 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
     }
     offer_to_finished();
     check_finished();
+}
+
+StoreStatus PlanRun::redo(int r) {
+    if (auto e = store_->redo(r, "replaced: the row goes to a new pager")) return e;
+    refresh_row(r);
+    offer_to_finished();
+    check_finished();
+    return std::nullopt;
 }
 
 StoreStatus PlanRun::give_up(int r) {
@@ -214,12 +239,14 @@ void PlanRun::take_out(int b) {
 }
 
 void PlanRun::put_back(int b) {
-    if (b < 0 || b >= int(boxes_.size()) || !boxes_[size_t(b)].out) return;
+    if (b < 0 || b >= int(boxes_.size()) || !stopped(b)) return;
     Box& box = boxes_[size_t(b)];
-    box.out = false;
-    box.no_answer = false;
+    box.out = box.suspect = box.no_answer = false;
+    box.failures_in_a_row = 0;
+    box.set_aside = false;
     if (box.phase == BoxPhase::Finished && !closing_ && !finished_) offer_next(b);
     emit box_changed(b);
+    check_finished();
 }
 
 void PlanRun::close() {

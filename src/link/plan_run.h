@@ -31,13 +31,17 @@ public:
         bool no_wait = false;
         /// What each pager held is kept before its write.
         bool backup_pager = false;
-        /// The base table, for the log.
-        QString table_file;
-        /// A box that does not answer is taken out of the run, its row going
-        /// to another box, until the technician has seen to its power and
-        /// cable and puts it back (the window, where it can be put back).
-        bool take_out_silent_boxes = false;
+        /// The base table, the plan and the record of its rows, for the log.
+        QString table_file, plan_name, record;
+        /// A pager is verified after its write. The write has read both
+        /// banks back whole and compared every byte, more than a verify
+        /// reads, so a plan's pager is done without one unless asked.
+        bool verify_again = false;
     };
+
+    /// Pagers a box may fail one after the other (each a different row)
+    /// before it is taken for the suspect and stops taking rows.
+    static constexpr int failures_before_stop = 3;
 
     enum class BoxPhase { Idle, WaitingForPager, Reading, Writing, Verifying, Finished };
     struct Box {
@@ -49,22 +53,27 @@ public:
         /// Its last pager failed or was cut off: set it aside.
         bool set_aside = false;
         /// The box itself did not answer on its last try (last says why):
-        /// the pager was not at fault, and its row went back.
+        /// the pager was not at fault, and its row went back. It takes no
+        /// rows until the technician starts it again.
         bool no_answer = false;
+        /// Pagers failed on it one after the other; at failures_before_stop
+        /// it stops taking rows (its cradle or cable is the suspect) until
+        /// the technician starts it again.
+        int failures_in_a_row = 0;
+        bool suspect = false;
+        /// Its own counts in this run.
+        int passed = 0, failed = 0;
         /// The last pager's outcome, as the user was told it.
         QString last;
         /// What reading a pager back found, when it settled a row in doubt.
         QString settled;
-        /// Taken out of the run: it takes no row until it is put back (a
-        /// pager on it is finished first).
+        /// Taken out of the run by the technician: it takes no row until it
+        /// is put back (a pager on it is finished first).
         bool out = false;
         /// The pager it ended last (its row) and how it ended, until the
         /// technician starts the next one: the pager is still on the box.
         int last_row = -1;
         std::optional<AttemptEnd> last_end;
-        /// Pagers written and verified on it in this run, and pagers that
-        /// failed on it.
-        int passed = 0, failed = 0;
     };
     /// A pager that failed in this run: its row, its box, and what the
     /// user was told.
@@ -81,8 +90,14 @@ public:
 
     /// Each box takes its first row.
     void start();
-    /// The technician has placed the pager on the box: it starts.
+    /// The technician has placed the pager on the box: it starts. A box
+    /// stopped (it did not answer, or failed pagers one after the other)
+    /// takes rows again.
     void start_box(int box);
+    /// Whether a box stopped taking rows (it did not answer, failed pagers
+    /// one after the other, or was taken out) until the technician starts
+    /// it or puts it back.
+    bool stopped(int box) const;
     /// No new pager starts; pagers being programmed are finished.
     void close();
     /// No new pager starts; a pager being programmed stops at its next safe
@@ -91,10 +106,15 @@ public:
     /// The technician set the pager of a row in doubt aside: the row goes
     /// to the next pager. Why not, or nothing.
     StoreStatus give_up(int row);
+    /// A done row's pager is replaced: the row goes to the next pager, and
+    /// the record says the first pager was replaced. Why not, or nothing.
+    StoreStatus redo(int row);
     /// Takes a box out of the run: a row it waits with goes to another box;
-    /// a pager on it is finished first. The run goes on without it.
+    /// a pager on it is finished first. The run goes on without it, and
+    /// waits for it while rows are left.
     void take_out(int box);
-    /// Puts a box taken out back into the run: it takes the next row.
+    /// Puts a box back into the run, taken out or stopped by itself (seen
+    /// to by the technician): it takes the next row.
     void put_back(int box);
 
     const Plan& plan() const { return plan_; }

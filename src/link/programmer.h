@@ -60,6 +60,10 @@ public:
     /// Where the operations' rows of the programming log go, instead of the
     /// log in the data folder (set before the operations that use it).
     void set_log(std::shared_ptr<ProgrammingLog> log) { log_ = std::move(log); }
+    /// The box is simulated: what it programs is a rehearsal, and its log
+    /// rows say so (a rehearsal never counts as capcodes given).
+    void set_rehearsal(bool rehearsal) { rehearsal_ = rehearsal; }
+    bool rehearsal() const { return rehearsal_; }
 
     /// Start an operation; false (nothing started) while one runs. The
     /// outcome arrives with finished().
@@ -128,6 +132,7 @@ private:
     Messages* face_ = nullptr;
     QString data_path_;
     std::shared_ptr<ProgrammingLog> log_;
+    bool rehearsal_ = false;
     LinkState state_;
     std::unique_ptr<SerialLink> port_;
     QThread* thread_;

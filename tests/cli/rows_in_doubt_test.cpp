@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "batch_rig.h"
+#include "support/attempts.h"
 #include "cli/exit_codes.h"
 #include "core/files/batch_results.h"
 #include "link/programmer.h"
@@ -39,13 +40,6 @@ void half_written_row_1(SimulatedProgrammer& box) {
     const SimulatedProgrammer::Bank factory = box.bank(0);
     box.load_pager(row);
     box.bank(0) = factory;
-}
-
-std::map<int, int> done_per_row(const std::vector<Attempt>& attempts) {
-    std::map<int, int> done;
-    for (const Attempt& a : attempts)
-        if (a.status == Attempt::Status::Done) ++done[a.plan_row];
-    return done;
 }
 
 TEST(RowsInDoubt, TheBoxItWasOnReadsThePagerBackAndSettlesIt) {
@@ -124,11 +118,13 @@ TEST(RowsInDoubt, AWrittenPagerWhoseEndCannotBeSavedIsSettledByTheNextRun) {
     QDir().mkdir(r.file("record"));
     const QString results = r.file("record/plan.results.csv");
     std::unique_ptr<ReadOnlyFolder> full;
-    bool verifying = false;
+    bool writing = false;
     QObject::connect(&r.boxes.programmer("SIM1"), &Programmer::step_changed, &r.here,
-                     [&](OperationKind step) { verifying = step == OperationKind::Verify; });
+                     [&](OperationKind step) { writing = step == OperationKind::Write; });
+    // Once the first pager's write is under way, the record can no longer
+    // be saved: its end is not kept.
     r.pump.on_events = [&] {
-        if (verifying && !full) full = std::make_unique<ReadOnlyFolder>(r.file("record"));
+        if (writing && !full) full = std::make_unique<ReadOnlyFolder>(r.file("record"));
     };
     const QStringList one_box{"batch", r.file("base.tbl"), r.file("plan.csv"), "--port", "SIM1", "--no-wait",
                               "--results", results};

@@ -167,18 +167,19 @@ void BoxTile::show_box(const PlanRun& run) {
     // The pager it ended is still on the box until the next one starts.
     const int row = box.last_end ? box.last_row : box.row;
     const QString outcome = pager_outcome_note(run, box_);
-    State s = working                                        ? State::Busy
-              : box.no_answer && box.out                     ? State::Silent
-              : box.last_end == AttemptEnd::Done             ? State::Passed
+    const bool stopped = run.stopped(box_) && box.phase == PlanRun::BoxPhase::Finished;
+    State s = working                                                ? State::Busy
+              : box.no_answer && stopped                             ? State::Silent
+              : box.last_end == AttemptEnd::Done                     ? State::Passed
               : box.last_end && box.last_end != AttemptEnd::NoAnswer ? State::Failed
-              : box.out || box.phase == PlanRun::BoxPhase::Finished ? State::Stopped
+              : stopped || box.phase == PlanRun::BoxPhase::Finished  ? State::Stopped
                                                                      : State::Waiting;
     set_state(s);
     if (row >= 0) {
         lblBoxRow_->setText(row_title(run, row));
         lblBoxCaps_->setText(capcodes_column(run.plan().rows[size_t(row)]));
     } else {
-        lblBoxRow_->setText(box.out ? "Taken out of the run" : "No row");
+        lblBoxRow_->setText(stopped ? "Out of the run" : "No row");
         lblBoxCaps_->clear();
     }
     QString says = outcome;
@@ -189,13 +190,20 @@ void BoxTile::show_box(const PlanRun& run) {
         if (!note.isEmpty()) note[0] = note[0].toUpper();
         says = working    ? QString("Programming: leave the pager on the box")
                : box.out ? QString("Taken out: put it back to give it rows")
+               : stopped ? note
                : box.phase == PlanRun::BoxPhase::WaitingForPager && !box.in_doubt
                    ? "Place the pager and " + tile_words.start(box_)
                    : note;
     }
     lblBoxOutcome_->setText(says);
     step_ = step_of(box.phase);
-    if (!working) {
+    if (stopped && box.suspect) {
+        // Pager after pager failed here: the box's cradle or cable.
+        QString note = box_note(run, box_, tile_words);
+        if (!note.isEmpty()) note[0] = note[0].toUpper();
+        lblBoxPhase_->setText(note);
+        pbBox_->setValue(0);
+    } else if (!working) {
         lblBoxPhase_->setText(box.phase == PlanRun::BoxPhase::WaitingForPager ? "Waiting for a pager" : QString());
         pbBox_->setValue(box.last_end == AttemptEnd::Done ? 100 : 0);
     } else if (lblBoxPhase_->text().isEmpty() || !lblBoxPhase_->text().contains(step_)) {
@@ -203,9 +211,13 @@ void BoxTile::show_box(const PlanRun& run) {
         pbBox_->setValue(0);
         lblBoxNote_->clear();
     }
-    cmdStartBox_->setEnabled(box.phase == PlanRun::BoxPhase::WaitingForPager && !box.out);
-    cmdTakeOut_->setText(box.out ? "Put Back" : "Take Out");
-    cmdTakeOut_->setEnabled(!run.finished() && !run.closing());
+    // A box that stopped by itself (silent, or failing pager after pager)
+    // is started again once the technician has seen to it.
+    const bool open = !run.closing() && !run.finished();
+    cmdStartBox_->setEnabled((box.phase == PlanRun::BoxPhase::WaitingForPager && !box.out) ||
+                             (stopped && !box.out && open));
+    cmdTakeOut_->setText(stopped ? "Put Back" : "Take Out");
+    cmdTakeOut_->setEnabled(open);
     show_counts(run);
 }
 

@@ -218,7 +218,9 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
 }
 
 ProgramListDialog::~ProgramListDialog() {
-    // The boxes speak to the window again.
+    // The plan's table lets go of the run before the run goes; the boxes
+    // speak to the window again.
+    model_->clear();
     if (run_)
         for (size_t i = 0; i < run_->boxes().size(); ++i) run_->programmer(int(i)).set_face(&messages_);
 }
@@ -269,9 +271,6 @@ void ProgramListDialog::begin() {
     opening.plan_path = plan_path_;
     opening.base = window_.base();
     opening.options = window_.options();
-    // A box that does not answer leaves the run here: its row goes to a box
-    // that does, and the technician puts it back once it is seen to.
-    opening.options.take_out_silent_boxes = true;
     opening.base_name = opening.options.table_file.isEmpty()
                             ? QString("the window's image")
                             : "the window's image (from " + opening.options.table_file + ")";
@@ -331,7 +330,7 @@ void ProgramListDialog::add_tile(int b, const QString& port) {
     tiles_grid_->add_tile(tile);
     connect(tile, &BoxTile::start_clicked, this, [this, b] { run_->start_box(b); });
     connect(tile, &BoxTile::out_clicked, this, [this, b] {
-        if (run_->boxes()[size_t(b)].out) run_->put_back(b);
+        if (run_->stopped(b)) run_->put_back(b);
         else run_->take_out(b);
     });
     faces_.push_back(std::make_unique<TileFace>(tile, over_, QString("Box %1 (%2)").arg(b + 1).arg(port)));

@@ -17,6 +17,7 @@
 #include "core/files/batch_results.h"
 #include "core/loading.h"
 #include "link/pty_server.h"
+#include "link/simulated_ports.h"
 #include "support/list_rig.h"
 #include "ui/dialogs/changes_window.h"
 #include "ui/dialogs/plan_table_model.h"
@@ -176,6 +177,7 @@ TEST(ProgramFromList, APlanHeldByAnotherRunIsRefused) {
     box.set_paced(true);
     PtyProgrammerServer server(box);
     ASSERT_TRUE(server.start());
+    const SimulatedPortMark rehearsal(server.device_path());
     QProcess command;
     command.start(VX420_BINARY,
                   {"batch", r.dir.filePath("base.tbl"), r.plan_path, "--no-wait", "--port", server.device_path()});

@@ -52,6 +52,8 @@ TEST(ProgramFromListTiles, APagerKeepsItsRowOnTheTileUntilTheNextStart) {
     EXPECT_EQ(r.tile("lblBoxOutcome", 1), "Row 3, Doctor: set this pager aside \u2014 Verify Error");
     EXPECT_EQ(r.tile("lblBoxCounts", 1), "Passed 0, failed 1");
     EXPECT_TRUE(r.in_dialog<QPushButton>("cmdStartBox(0)")->isEnabled());
+    // No rate from one pager.
+    EXPECT_FALSE(r.text("lblTotals").contains("per hour")) << r.text("lblTotals").toStdString();
 
     // The next start: the tile shows the next row, busy.
     const int next = r.run().boxes()[0].row;
@@ -63,6 +65,7 @@ TEST(ProgramFromListTiles, APagerKeepsItsRowOnTheTileUntilTheNextStart) {
     work_through(r);
     EXPECT_EQ(attempts_of(r, 1), "done on the 2nd attempt; 1st: Verify Error on box 2");
     EXPECT_TRUE(r.text("lblTotals").contains("first-attempt yield 75%, final yield 100%")) << r.text("lblTotals").toStdString();
+    EXPECT_TRUE(r.text("lblTotals").contains(" pagers per hour")) << r.text("lblTotals").toStdString();
     EXPECT_EQ(r.text("lblSummary").split('\n').mid(1),
               QStringList({"1 pager failed; it is set aside:", "Row 3, Doctor on box 2 (SIM2): Verify Error"}));
 }
@@ -73,6 +76,8 @@ TEST(ProgramFromListTiles, ABoxThatLeavesTheRunGivesItsRowToAnotherAndComesBack)
         std::function<void(ListRig&)> leave;
         const char* state;
         const char* says;
+        /// Its Start takes it into the run again (a box stopped by itself).
+        bool start_takes_it_back;
     };
     const Way ways[] = {
         {"a box that does not answer",
@@ -81,9 +86,10 @@ TEST(ProgramFromListTiles, ABoxThatLeavesTheRunGivesItsRowToAnotherAndComesBack)
              r.start(1);
          },
          "silent",
-         "The box does not answer: check its power and its cable, then put it back; Row 3, Doctor goes to another box"},
+         "The box does not answer: check its power and its cable, then put it back; Row 3, Doctor goes to another box",
+         true},
         {"a box taken out", [](ListRig& r) { r.click("cmdTakeOut(1)"); }, "stopped",
-         "Taken out: put it back to give it rows"},
+         "Taken out: put it back to give it rows", false},
     };
     for (const Way& w : ways) {
         ListRig r(2);
@@ -91,11 +97,11 @@ TEST(ProgramFromListTiles, ABoxThatLeavesTheRunGivesItsRowToAnotherAndComesBack)
         r.begin();
         ASSERT_EQ(r.run().boxes()[1].row, 1) << w.what;
         w.leave(r);
-        ASSERT_TRUE(r.wait_for([&] { return r.run().boxes()[1].out; })) << w.what;
+        ASSERT_TRUE(r.wait_for([&] { return r.run().stopped(1); })) << w.what;
         EXPECT_EQ(r.tile_state(1), w.state) << w.what;
         EXPECT_EQ(r.tile("lblBoxOutcome", 1), w.says) << w.what;
         EXPECT_EQ(r.in_dialog<QPushButton>("cmdTakeOut(1)")->text(), "Put Back") << w.what;
-        EXPECT_FALSE(r.in_dialog<QPushButton>("cmdStartBox(1)")->isEnabled()) << w.what;
+        EXPECT_EQ(r.in_dialog<QPushButton>("cmdStartBox(1)")->isEnabled(), w.start_takes_it_back) << w.what;
 
         // Box 1 finishes its pager and takes the row box 2 let go.
         r.start(0);
@@ -105,13 +111,37 @@ TEST(ProgramFromListTiles, ABoxThatLeavesTheRunGivesItsRowToAnotherAndComesBack)
         // Seen to and put back, box 2 takes the next row.
         r.sim(2).set_open_error("");
         r.click("cmdTakeOut(1)");
-        EXPECT_FALSE(r.run().boxes()[1].out) << w.what;
+        EXPECT_FALSE(r.run().stopped(1)) << w.what;
         EXPECT_EQ(r.run().boxes()[1].phase, PlanRun::BoxPhase::WaitingForPager) << w.what;
         EXPECT_EQ(r.tile_state(1), "waiting") << w.what;
         work_through(r);
         EXPECT_EQ(r.run().done(), 4) << w.what;
         EXPECT_EQ(attempts_of(r, 1), "done on the 1st attempt (box 1)") << w.what;
     }
+}
+
+// The keys at the bench: Ctrl and a box's number start that box; Enter
+// starts the box that has waited longest for its pager.
+TEST(ProgramFromListTiles, EnterStartsTheBoxThatWaitedLongest) {
+    ListRig r(2);
+    ProgramListDialog& d = r.open();
+    r.begin();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto busy = [&](int b) {
+        const PlanRun::BoxPhase p = r.run().boxes()[size_t(b)].phase;
+        return p == PlanRun::BoxPhase::Writing || p == PlanRun::BoxPhase::Verifying;
+    };
+    QTest::keyClick(&d, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(busy(1));
+    EXPECT_FALSE(busy(0));
+    ASSERT_TRUE(r.wait_for_end_of(1));
+    // Box 1 has waited since Begin, box 2 only since its pager ended.
+    QTest::keyClick(&d, Qt::Key_Return);
+    EXPECT_TRUE(busy(0));
+    EXPECT_FALSE(busy(1));
+    QTest::keyClick(&d, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(busy(1));
 }
 
 }  // namespace
