@@ -93,6 +93,8 @@ struct AttemptRecord {
     /// The capcodes written ("1:1200301 2:1200900").
     QString capcodes;
     QString backup_file;
+    /// The pager's firmware text, as it answered (given where known).
+    QString firmware{};
 };
 
 /// One attempt, as a face shows a row's history.
@@ -140,6 +142,11 @@ public:
     /// (to settle), then the front of the queue. Nothing when no row can go
     /// to it now.
     virtual std::optional<Claim> take(const QString& box) = 0;
+    /// Why the last take() on the calling thread gave no row although rows
+    /// may be waiting: the store could not be asked (a server out of reach,
+    /// a right refused). Nothing when take() simply had no row to give: a
+    /// store on this computer's disk always can answer.
+    virtual StoreStatus take_failure() const { return std::nullopt; }
     /// The claim's pager is about to be written: kept before the first byte
     /// goes out. On an error the row waits again and nothing may be written.
     virtual StoreStatus mark_writing(const Claim& claim) = 0;
