@@ -44,6 +44,10 @@ QString box_note(const PlanRun& run, int b, const NoteWords& words) {
         case PlanRun::BoxPhase::Reading: return "reading back the pager of " + row_name(run, box.row);
         case PlanRun::BoxPhase::Writing: return "writing " + row_with_settings(run, box.row);
         case PlanRun::BoxPhase::Verifying: return "verifying";
+        case PlanRun::BoxPhase::WaitingForRows:
+            return note + (box.store_unreachable.isEmpty()
+                               ? QString("no row is free now; rows are in work at other boxes, one may come back")
+                               : box.store_unreachable + "; asking again");
         case PlanRun::BoxPhase::Finished:
             return note + (box.no_answer                       ? "it takes no more rows"
                            : run.closing() && run.left() > 0   ? "stopped"

@@ -2,9 +2,13 @@
 #include "link/plan_opening.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "core/files/batch_results.h"
+#include "core/files/table_file.h"
+#include "core/loading.h"
 #include "core/plan/file_store.h"
+#include "store/server_store.h"
 
 namespace vx {
 
@@ -18,7 +22,55 @@ std::variant<Plan, PlanRefusal> read_plan_file(const QString& path, const Docume
     return std::move(std::get<Plan>(read));
 }
 
+std::variant<Document, QString> open_base_bytes(const QByteArray& bytes) {
+    if (bytes.size() != table_file_size)
+        return QString("its base table is %1 bytes long; a table file has %2 bytes").arg(bytes.size()).arg(table_file_size);
+    const ConfigImage image = image_from_table_bytes(bytes);
+    if (!has_table_model(image)) return QString("its base table is not a VX420 table");
+    const Loaded opened = open_table_image(image, start_document());
+    if (opened.frequency_refused) return QString("its base table's frequency is refused");
+    return opened.doc;
+}
+
+namespace {
+
+std::variant<OpenedPlan, PlanRefusal> open_server_plan_run(const PlanOpening& opening) {
+    const ServerPlan& where = *opening.server;
+    auto record = [](const StoreError& e) { return PlanRefusal{PlanRefusal::What::Record, {e.text}, e.kind}; };
+    auto opened = ServerStore::open(where.conninfo, where.name);
+    if (auto* e = std::get_if<StoreError>(&opened)) return record(*e);
+    OpenedServerPlan& server = std::get<OpenedServerPlan>(opened);
+    auto base = open_base_bytes(server.base_table);
+    if (auto* why = std::get_if<QString>(&base))
+        return PlanRefusal{PlanRefusal::What::Unreadable, {"The plan " + where.name + " on the server: " + *why}};
+    // Checked whole when it was pushed (its repeats allowed there, or not);
+    // here it is only read again, byte for byte the same.
+    auto read = read_plan(server.plan_csv, std::get<Document>(base), PlanCheck{true});
+    if (auto* bad = std::get_if<QStringList>(&read)) return PlanRefusal{PlanRefusal::What::Refused, *bad};
+    Plan& plan = std::get<Plan>(read);
+    if (auto misfit = server.store->check_rows(plan)) return record(*misfit);
+
+    OpenedPlan out;
+    out.base = std::get<Document>(base);
+    out.results_path = "plan " + where.name + " on the plan server";
+    out.server_plan_id = server.store->plan_id();
+    out.station = server.store->login();
+    PlanRun::Options options = opening.options;
+    options.log = server.store->log();
+    // Renewed well before it runs out, while a pager is in work and while a
+    // box waits for its pager.
+    options.renew_ms = std::max(250, server.store->lease_seconds() * 1000 / 4);
+    options.shared = true;
+    std::shared_ptr<PlanStore> kept = std::move(server.store);
+    out.run = std::make_unique<PlanRun>(std::move(plan), out.base, std::move(kept), opening.boxes, options);
+    out.done_before = out.run->done();
+    return out;
+}
+
+}  // namespace
+
 std::variant<OpenedPlan, PlanRefusal> open_plan_run(const PlanOpening& opening) {
+    if (opening.server) return open_server_plan_run(opening);
     auto read = read_plan_file(opening.plan_path, opening.base, opening.check);
     if (auto* refusal = std::get_if<PlanRefusal>(&read)) return *refusal;
     Plan& plan = std::get<Plan>(read);
@@ -34,6 +86,7 @@ std::variant<OpenedPlan, PlanRefusal> open_plan_run(const PlanOpening& opening) 
     opened.run = std::make_unique<PlanRun>(std::move(plan), opening.base, std::move(kept), opening.boxes,
                                            opening.options);
     opened.done_before = opened.run->done();
+    opened.base = opening.base;
     return opened;
 }
 

@@ -10,11 +10,13 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/document.h"
+#include "core/files/data_folder.h"
 #include "core/files/batch_plan.h"
 #include "core/plan/plan_store.h"
 #include "link/outcome.h"
@@ -33,9 +35,35 @@ public:
         bool backup_pager = false;
         /// The base table, for the log.
         QString table_file;
+        /// Where the boxes' programming log goes during the run (a plan
+        /// server's log); none: each box's own.
+        std::shared_ptr<ProgrammingLog> log;
+        /// A claim is renewed at least this often while its box waits for
+        /// the pager or works on it (a store with leases); 0: never.
+        int renew_ms = 0;
+        /// Other stations work on the same plan: a box without a row waits
+        /// while rows are taken or being written anywhere (a failed one
+        /// comes back to the queue, a lost claim after its lease), and a
+        /// store that cannot be reached is asked again.
+        bool shared = false;
+        /// How often a waiting box asks again.
+        int poll_ms = 1000;
+        /// How long a store out of reach is asked again before the run
+        /// gives up (a pager's record waits as long).
+        int patience_ms = 60000;
     };
 
-    enum class BoxPhase { Idle, WaitingForPager, Reading, Writing, Verifying, Finished };
+    enum class BoxPhase {
+        Idle,
+        WaitingForPager,
+        Reading,
+        Writing,
+        Verifying,
+        /// No row for it now, but rows are in work at other boxes or
+        /// stations, or the store cannot be reached: it asks again.
+        WaitingForRows,
+        Finished
+    };
     struct Box {
         BoxPhase phase = BoxPhase::Idle;
         /// The row it works on or waits to work on (index into the plan's rows).
@@ -51,6 +79,8 @@ public:
         QString last;
         /// What reading a pager back found, when it settled a row in doubt.
         QString settled;
+        /// Why the store could not be asked for its next row (it asks again).
+        QString store_unreachable;
     };
 
     /// store: the plan's rows, opened for this run (it outlives the run).
@@ -70,6 +100,10 @@ public:
     /// The technician set the pager of a row in doubt aside: the row goes
     /// to the next pager. Why not, or nothing.
     StoreStatus give_up(int row);
+    /// Rows changed elsewhere (another station, as a PlanWatcher tells it):
+    /// read again from the store, each told with row_changed; every row
+    /// when rows is empty.
+    void reread(const QList<int>& rows = {});
 
     const Plan& plan() const { return plan_; }
     /// Each row starts as soon as its box is free.
@@ -104,6 +138,8 @@ signals:
     /// box moves on).
     void attempt_ended(int row, int box, vx::AttemptEnd ending);
     void box_changed(int box);
+    /// The end of the box's attempt waits for a store out of reach.
+    void record_waits(int box, const QString& why);
     /// The store could not keep the record (problem() says why).
     void problem_found();
     void run_finished();
@@ -119,6 +155,15 @@ private:
     void refresh_row(int row);
     void set_phase(int box, BoxPhase phase);
     void check_finished();
+    /// A box without a row asks again after a while.
+    void wait_for_rows(int box);
+    /// Rows taken or being written, at any box of any station.
+    bool rows_in_work();
+    /// The store cannot be reached: true while the run still waits for it,
+    /// false once it gave up (the run then closes).
+    bool bear_unreachable(const StoreError& e);
+    /// Claims of boxes waiting for their pagers are renewed.
+    void renew_waiting();
 
     Plan plan_;
     Document base_;
@@ -129,6 +174,11 @@ private:
     std::vector<Box> boxes_;
     std::vector<std::optional<Claim>> claims_;
     QElapsedTimer clock_;
+    /// Since when the store has been out of reach (invalid: it answers).
+    QElapsedTimer unreachable_since_;
+    QTimer* renewal_ = nullptr;
+    /// Each box's log before the run, put back after it.
+    std::vector<std::shared_ptr<ProgrammingLog>> own_logs_;
     int failed_ = 0, done_now_ = 0;
     bool closing_ = false, stopping_ = false, finished_ = false;
     std::optional<StoreError> store_failure_;
