@@ -24,7 +24,7 @@ const NoteWords terminal_words{[](int b) { return QString("press %1").arg(b + 1)
 
 int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
     if (r.what == PlanRefusal::What::Refused) {
-        t.err("The plan [" + plan_path + "] is refused; nothing was written:\n");
+        t.err("The plan " + plan_path + " is refused; nothing was written:\n");
         for (const QString& why : r.reasons) t.err("  " + why + "\n");
     } else {
         t.err(r.reasons.join("\n") + "\n");
@@ -55,12 +55,21 @@ bool give_up_rows(Invocation& in, PlanRun& run) {
 
 int batch(Invocation& in) {
     Terminal& t = in.context.terminal;
-    const auto base_image = read_table(in, in.args[0], SizeRule::Refuse);
-    if (!base_image) return file_failed;
-    const Loaded opened = open_table_image(*base_image, start_document());
-    tell(t, opened.notices);
-    if (opened.frequency_refused) return file_failed;
-    const QString plan_path = in.args[1];
+    // A plan on a server brings its own base; a plan file goes with one.
+    const bool on_server = !in.db.isEmpty();
+    if (on_server && in.plan_name.isEmpty()) {
+        t.err("vx420 batch: --db goes with --plan NAME, the plan's name on the server\n");
+        return usage_error;
+    }
+    Loaded opened;
+    if (!on_server) {
+        const auto base_image = read_table(in, in.args[0], SizeRule::Refuse);
+        if (!base_image) return file_failed;
+        opened = open_table_image(*base_image, start_document());
+        tell(t, opened.notices);
+        if (opened.frequency_refused) return file_failed;
+    }
+    const QString plan_path = on_server ? in.plan_name : "[" + in.args[1] + "]";
     if (is_standard_output(in.results)) {
         t.err("vx420 batch: the results are saved again after every pager; give them a file with --results\n");
         return usage_error;
@@ -74,19 +83,29 @@ int batch(Invocation& in) {
     }
 
     PlanOpening opening;
-    opening.plan_path = plan_path;
-    opening.results_path = in.results;
-    opening.base = opened.doc;
-    opening.check = PlanCheck{in.allow_repeats};
+    if (on_server) {
+        opening.server = ServerPlan{in.db, in.plan_name};
+    } else {
+        opening.plan_path = in.args[1];
+        opening.results_path = in.results;
+        opening.base = opened.doc;
+        opening.check = PlanCheck{in.allow_repeats};
+        opening.options.table_file = in.args[0];
+    }
     opening.boxes = s.boxes();
     opening.options.no_wait = in.no_wait;
     opening.options.backup_pager = in.backup_pager;
-    opening.options.table_file = in.args[0];
     auto opening_result = open_plan_run(opening);
     if (const auto* refusal = std::get_if<PlanRefusal>(&opening_result)) return refused(t, *refusal, plan_path);
     OpenedPlan& plan = std::get<OpenedPlan>(opening_result);
     PlanRun& run = *plan.run;
-    if (plan.done_before > 0) t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
+    if (on_server)
+        t.err(QString("Plan %1 on the plan server, as %2: %3 rows, %4 done before\n")
+                  .arg(in.plan_name, plan.station)
+                  .arg(run.plan().rows.size())
+                  .arg(plan.done_before));
+    else if (plan.done_before > 0)
+        t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
     if (!give_up_rows(in, run)) return usage_error;
     for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
@@ -100,6 +119,10 @@ int batch(Invocation& in) {
         if (!note.isEmpty()) t.err(note + "\n");
     });
     QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { t.err(run.problem() + "\n"); });
+    QObject::connect(&run, &PlanRun::record_waits, &loop, [&](int b, const QString& why) {
+        t.err(run.programmer(b).port_name() + ": " + row_name(run, run.boxes()[size_t(b)].row) +
+              ": the pager is done with; its record waits for the plan server: " + why + "\n");
+    });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
     // A box's number starts it; q, or the end of the input (no one is left
     // to start a box), lets the pagers on the boxes finish and ends.
@@ -124,7 +147,7 @@ int batch(Invocation& in) {
     loop.exec();
     t.stop_keys();
 
-    t.err(totals_note(run) + ". Results: " + plan.results_path + "\n");
+    t.err(totals_note(run) + (on_server ? ". Record: " : ". Results: ") + plan.results_path + "\n");
     if (s.interrupted()) return s.interrupt_status();
     if (const auto& failure = run.store_failure())
         return failure->kind == StoreError::Kind::Unreachable ? no_programmer : file_failed;

@@ -30,6 +30,16 @@ struct Invocation {
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
+    /// A plan server: --db (a libpq connection string), --plan or --name
+    /// (the plan's name there), --lease, --row, --as, --watch.
+    QString db, plan_name;
+    int lease_seconds = 120;
+    int row = 0;
+    QString settle_as;
+    bool watch = false;
+    /// --shared: columns meant to be shared by pagers, whose repeats are
+    /// accepted.
+    QStringList shared;
 };
 
 int ports(Invocation& in);
@@ -43,5 +53,10 @@ int diff(Invocation& in);
 int export_settings(Invocation& in);
 int import_settings(Invocation& in);
 int fields(Invocation& in);
+int db_init(Invocation& in);
+int plan_push(Invocation& in);
+int plan_status(Invocation& in);
+int plan_settle(Invocation& in);
+int plan_export(Invocation& in);
 
 }  // namespace vx::cli
