@@ -5,6 +5,7 @@
 // and the pagers per hour follow.
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "cli/commands.h"
@@ -89,9 +90,15 @@ int batch(Invocation& in) {
         opening.plan_path = in.args[1];
         opening.results_path = in.results;
         opening.base = opened.doc;
-        opening.check = PlanCheck{in.allow_repeats};
+        opening.base_name = QFileInfo(in.args[0]).absoluteFilePath();
+        opening.check.allow_repeats = in.allow_repeats;
+        opening.check.shared = in.shared;
+        opening.check.keep_columns = in.keep_columns;
         opening.options.table_file = in.args[0];
     }
+    if (in.allow_repeats)
+        t.err("--allow-repeats lifts every capcode check: two pagers may get one individual capcode. "
+              "--shared capcode.N.address lifts it for one capcode meant for every pager.\n");
     opening.boxes = s.boxes();
     opening.options.no_wait = in.no_wait;
     opening.options.backup_pager = in.backup_pager;

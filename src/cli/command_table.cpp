@@ -78,7 +78,24 @@ const std::vector<OptionSpec>& option_table() {
         {"no-wait", 0, nullptr, "start each row as soon as its box is free", sets(&Invocation::no_wait)},
         {"results", 0, "F", "the results file (default: PLAN.results.csv beside the plan)", keeps(&Invocation::results),
          nullptr, "db"},
-        {"allow-repeats", 0, nullptr, "accept a value repeated in a column", sets(&Invocation::allow_repeats)},
+        {"allow-repeats", 0, nullptr, "lift every capcode check (scripts of old; --shared names one capcode)",
+         sets(&Invocation::allow_repeats)},
+        {"shared", 0, "COLUMN", "a capcode meant for every pager (capcode.3.address): its repeats are accepted",
+         [](Invocation& in, const Values& v) -> Why {
+             for (const QString& name : v) {
+                 static const QRegularExpression address(R"(^capcode\.[1-8]\.address$)");
+                 if (!address.match(name).hasMatch())
+                     return "--shared takes a capcode setting (capcode.1.address ... capcode.8.address), not '" +
+                            name + "'";
+                 in.shared << name;
+             }
+             return std::nullopt;
+         }},
+        {"keep-column", 0, "COLUMN", "a column of the plan that is no setting (Room): kept, and copied into the results",
+         [](Invocation& in, const Values& v) -> Why {
+             in.keep_columns << v;
+             return std::nullopt;
+         }},
         {"give-up", 0, "ROW", "the pager of plan row ROW, in doubt, was set aside: the row goes to the next pager",
          [](Invocation& in, const Values& v) -> Why {
              for (const QString& row : v) {
@@ -101,11 +118,6 @@ const std::vector<OptionSpec>& option_table() {
              in.lease_seconds = v.last().toInt(&ok);
              if (!ok || in.lease_seconds < 1 || in.lease_seconds > 86400)
                  return QString("--lease takes seconds, 1 to 86400");
-             return std::nullopt;
-         }},
-        {"shared", 0, "COLUMN", "a column meant to be shared by pagers (a group capcode): its repeats are accepted",
-         [](Invocation& in, const Values& v) -> Why {
-             in.shared << v;
              return std::nullopt;
          }},
         {"row", 0, "N", "the plan row (its number in the plan)",
@@ -172,13 +184,14 @@ const std::vector<CommandSpec>& command_table() {
          {"port", "simulator", "simulators", "quiet"}, 1, 1, verify, true},
         {"batch",
          "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE] [--allow-repeats] "
-         "[--backup-pager] [--give-up ROW]",
+         "[--backup-pager] [--shared COLUMN] [--keep-column COLUMN] [--give-up ROW]",
          "Program pagers from a list, on one or several boxes at once.",
          "PLAN.csv has one row per pager: an optional label column and settings by name "
          "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
-         "them; an empty cell keeps BASE.tbl's value. The whole plan is checked first: an unknown "
-         "column, a value a setting cannot hold and a value repeated in a column refuse it "
-         "(--allow-repeats accepts repeats). Each box takes the next row not done, says which, and "
+         "them; an empty cell keeps BASE.tbl's value. The whole plan is checked first, on each row as "
+         "the pager will hold it: an unknown column, a setting the write computes, a value a setting "
+         "cannot hold, a capcode on a slot that is switched off, and a capcode that two pagers would "
+         "hold refuse it (--shared names a capcode meant for every pager). Each box takes the next row not done, says which, and "
          "waits for its number key (Enter after it when the input is no terminal; q stops); "
          "--no-wait starts each row at once. Every pager is written as the window writes it and "
          "verified; a failed row goes to the next pager, and the box's pager is to be set aside. "
@@ -195,7 +208,7 @@ const std::vector<CommandSpec>& command_table() {
          "rows are in work elsewhere. Exit status 3 too when the server cannot be reached, 6 when it refuses "
          "the login.",
          {"port", "simulator", "simulators", "quiet", "yes", "backup-pager", "no-wait", "results", "allow-repeats",
-          "give-up", "db", "plan"},
+          "shared", "keep-column", "give-up", "db", "plan"},
          2, 2, batch, true, false, "db",
          "--db CONNINFO --plan NAME --port P [--port P2 ...] [--no-wait] [--backup-pager] [--give-up ROW]"},
         {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "", {"json"}, 1, 1, show},
@@ -225,12 +238,12 @@ const std::vector<CommandSpec>& command_table() {
          .required = {"db"}},
         {.name = "plan push",
          .usage = "BASE.tbl PLAN.csv --db CONNINFO --name NAME [--lease SECONDS] [--shared COLUMN ...] "
-                  "[--allow-repeats]",
+                  "[--keep-column COLUMN ...]",
          .summary = "Put a plan on a plan server for several stations.",
          .details = "The plan is checked as batch checks it, the capcodes given to pagers before (the server's "
                     "programming log) included, and stored with its base table, both their hashes and its rows. "
                     "A name already in use is refused. A supervisor's login.",
-         .options = {"db", "name", "lease", "shared", "allow-repeats"},
+         .options = {"db", "name", "lease", "shared", "keep-column", "allow-repeats"},
          .min_args = 2,
          .max_args = 2,
          .run = plan_push,

@@ -27,6 +27,9 @@ struct Invocation {
     QString results;
     /// batch --give-up: plan rows in doubt whose pagers were set aside.
     QList<int> give_up;
+    /// batch, plan push --shared: capcode settings meant for every pager;
+    /// --keep-column: columns that are no settings, kept for the results.
+    QStringList shared, keep_columns;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
@@ -37,9 +40,6 @@ struct Invocation {
     int row = 0;
     QString settle_as;
     bool watch = false;
-    /// --shared: columns meant to be shared by pagers, whose repeats are
-    /// accepted.
-    QStringList shared;
 };
 
 int ports(Invocation& in);

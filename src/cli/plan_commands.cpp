@@ -57,33 +57,21 @@ QString row_name(const ServerStore& store, int r) {
     return QString("row %1").arg(store.numbers()[size_t(r)]) + (label.isEmpty() ? QString() : " (" + label + ")");
 }
 
-// The check a pushed plan gets, as a batch checks a plan file, and the
-// capcodes the stations' log says pagers were given before. The seam for
-// the plan's own check: when read_plan takes the shared columns and the
-// capcodes given before (through CapcodeHistory) itself, this asks it
-// with the same answers.
+// The check a pushed plan gets: read_plan's, as a batch checks a plan
+// file, and then the capcodes the stations' log says pagers were given
+// before. The seam for the plan's own check: once read_plan looks the
+// capcodes up through a CapcodeHistory itself, this hands it the server's
+// and the loop below goes.
 std::variant<Plan, QStringList> check_plan_for_push(const QByteArray& csv, const Document& base, Invocation& in,
                                                     CapcodeHistory& history) {
-    auto lenient = read_plan(csv, base, PlanCheck{true});
-    if (auto* bad = std::get_if<QStringList>(&lenient)) return *bad;
-    Plan plan = std::get<Plan>(lenient);
+    PlanCheck check;
+    check.allow_repeats = in.allow_repeats;
+    check.shared = in.shared;
+    check.keep_columns = in.keep_columns;
+    auto read = read_plan(csv, base, check);
+    if (auto* bad = std::get_if<QStringList>(&read)) return *bad;
+    Plan plan = std::get<Plan>(read);
     QStringList bad;
-    for (const QString& column : in.shared) {
-        const bool in_plan = std::any_of(plan.columns.begin(), plan.columns.end(), [&](const Field* f) {
-            return f && QString::fromStdString(f->name) == column;
-        });
-        if (!in_plan) bad << "--shared " + column + ": the plan has no such column";
-    }
-    if (!in.allow_repeats) {
-        auto strict = read_plan(csv, base, PlanCheck{false});
-        if (auto* repeats = std::get_if<QStringList>(&strict))
-            for (const QString& why : *repeats) {
-                const bool shared = std::any_of(in.shared.begin(), in.shared.end(),
-                                                [&](const QString& c) { return why.startsWith(c + " "); });
-                if (!shared) bad << QString(why).replace("(--allow-repeats", "(--shared COLUMN");
-            }
-    }
-    if (!bad.isEmpty()) return bad;
     auto given = history.given_except(in.plan_name);
     if (auto* why = std::get_if<QString>(&given)) return QStringList{"the capcodes given before: " + *why};
     std::map<uint32_t, const GivenCapcode*> before;

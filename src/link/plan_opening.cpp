@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/files/batch_results.h"
+#include "core/files/csv.h"
 #include "core/files/table_file.h"
 #include "core/loading.h"
 #include "core/plan/file_store.h"
@@ -34,6 +35,23 @@ std::variant<Document, QString> open_base_bytes(const QByteArray& bytes) {
 
 namespace {
 
+/// The columns of a plan's header that are no settings: a plan pushed with
+/// them kept them (--keep-column), and a station reads it so.
+QStringList kept_columns(const QByteArray& csv) {
+    QString text = QString::fromUtf8(csv);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const QString header = text.section('\n', 0, 0).trimmed();
+    const auto read = read_csv(header, delimiter_of(header));
+    QStringList out;
+    if (const auto* lines = std::get_if<std::vector<QStringList>>(&read); lines && !lines->empty())
+        for (const QString& cell : lines->front()) {
+            const QString name = cell.trimmed();
+            if (!name.isEmpty() && name.compare("label", Qt::CaseInsensitive) != 0 && !find_field(name.toStdString()))
+                out << name;
+        }
+    return out;
+}
+
 std::variant<OpenedPlan, PlanRefusal> open_server_plan_run(const PlanOpening& opening) {
     const ServerPlan& where = *opening.server;
     auto record = [](const StoreError& e) { return PlanRefusal{PlanRefusal::What::Record, {e.text}, e.kind}; };
@@ -43,9 +61,13 @@ std::variant<OpenedPlan, PlanRefusal> open_server_plan_run(const PlanOpening& op
     auto base = open_base_bytes(server.base_table);
     if (auto* why = std::get_if<QString>(&base))
         return PlanRefusal{PlanRefusal::What::Unreadable, {"The plan " + where.name + " on the server: " + *why}};
-    // Checked whole when it was pushed (its repeats allowed there, or not);
-    // here it is only read again, byte for byte the same.
-    auto read = read_plan(server.plan_csv, std::get<Document>(base), PlanCheck{true});
+    // Checked whole when it was pushed (its shared capcodes and kept
+    // columns named there); here it is only read again, byte for byte the
+    // same.
+    PlanCheck check;
+    check.allow_repeats = true;
+    check.keep_columns = kept_columns(server.plan_csv);
+    auto read = read_plan(server.plan_csv, std::get<Document>(base), check);
     if (auto* bad = std::get_if<QStringList>(&read)) return PlanRefusal{PlanRefusal::What::Refused, *bad};
     Plan& plan = std::get<Plan>(read);
     if (auto misfit = server.store->check_rows(plan)) return record(*misfit);
@@ -80,7 +102,7 @@ std::variant<OpenedPlan, PlanRefusal> open_plan_run(const PlanOpening& opening) 
     // The record can be kept, by this run alone, before any pager is
     // programmed: without it a run again would program finished rows a
     // second time.
-    auto store = FileStore::open(plan, opening.base, opened.results_path, opening.tries);
+    auto store = FileStore::open(plan, opening.base, opening.base_name, opened.results_path, opening.tries);
     if (auto* e = std::get_if<StoreError>(&store)) return PlanRefusal{PlanRefusal::What::Record, {e->text}, e->kind};
     std::shared_ptr<PlanStore> kept = std::move(std::get<std::unique_ptr<FileStore>>(store));
     opened.run = std::make_unique<PlanRun>(std::move(plan), opening.base, std::move(kept), opening.boxes,

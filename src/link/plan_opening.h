@@ -37,8 +37,10 @@ struct PlanOpening {
     std::optional<ServerPlan> server;
     /// Where the record goes; empty: PLAN.results.csv beside the plan.
     QString results_path;
-    /// The table the plan's rows change.
+    /// The table the plan's rows change, and which it is ("base.tbl", the
+    /// window's image), for the record.
     Document base;
+    QString base_name;
     PlanCheck check;
     std::vector<Programmer*> boxes;
     PlanRun::Options options;

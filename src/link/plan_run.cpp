@@ -76,6 +76,7 @@ void PlanRun::refresh_row(int r) {
 }
 
 void PlanRun::set_phase(int b, BoxPhase phase) {
+    if (boxes_[size_t(b)].phase == phase) return;
     boxes_[size_t(b)].phase = phase;
     emit box_changed(b);
 }

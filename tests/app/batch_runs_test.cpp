@@ -88,7 +88,7 @@ TEST(TwoRunsOfOnePlan, TheSecondIsRefusedBeforeAnyPagerIsTouched) {
     PtyBox a(true), b(false);
     auto first = plan.batch({a.port()});
     QString err;
-    ASSERT_TRUE(wait_for(*first, err, "writing row 1")) << err.toStdString();
+    ASSERT_TRUE(wait_for(*first, err, "writing row 2")) << err.toStdString();
     auto second = plan.batch({b.port()});
     ASSERT_TRUE(second->waitForFinished(20000));
     EXPECT_EQ(second->exitCode(), 6);
@@ -99,22 +99,22 @@ TEST(TwoRunsOfOnePlan, TheSecondIsRefusedBeforeAnyPagerIsTouched) {
     EXPECT_TRUE(b.box.requests().empty());
     ASSERT_TRUE(first->waitForFinished(60000));
     EXPECT_EQ(first->exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(done_per_row(plan.attempts()), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(done_per_row(plan.attempts()), (std::map<int, int>{{2, 1}}));
     EXPECT_EQ(a.capcode(0), 1200301u);
     EXPECT_EQ(a.capcode(1), 1200301u);
     EXPECT_NE(b.capcode(0), 1200301u);
 }
 
-// Killed in the middle of row 1's write, the run leaves row 1 in doubt. The
+// Killed in the middle of Pager 1's write, the run leaves its row in doubt. The
 // run started again at once (its lock went with the killed process) gives
-// row 1 to no other box: the box it was on reads its pager back and settles
+// that row to no other box: the box it was on reads its pager back and settles
 // it, and every row ends done exactly once.
 TEST(TwoRunsOfOnePlan, ARunKilledInAWriteLeavesItsRowInDoubtUntilItsPagerIsReadBack) {
     Plan plan(2);
     PtyBox a(true), b(false);
     auto first = plan.batch({a.port()});
     QString err;
-    ASSERT_TRUE(wait_for(*first, err, "writing row 1")) << err.toStdString();
+    ASSERT_TRUE(wait_for(*first, err, "writing row 2")) << err.toStdString();
     QThread::msleep(2500);  // past the link test and the checks, into the first bank
     ::kill(pid_t(first->processId()), SIGKILL);
     ASSERT_TRUE(first->waitForFinished(10000));
@@ -125,16 +125,16 @@ TEST(TwoRunsOfOnePlan, ARunKilledInAWriteLeavesItsRowInDoubtUntilItsPagerIsReadB
     ASSERT_TRUE(again->waitForFinished(90000));
     const QString told = QString::fromLocal8Bit(again->readAllStandardError());
     EXPECT_EQ(again->exitCode(), 0) << told.toStdString();
-    EXPECT_TRUE(told.contains("row 1 (Pager 1) is in doubt: its write on " + a.port() + " began")) << told.toStdString();
+    EXPECT_TRUE(told.contains("row 2 (Pager 1) is in doubt: its write on " + a.port() + " began")) << told.toStdString();
     const std::vector<Attempt> attempts = plan.attempts();
-    EXPECT_EQ(done_per_row(attempts), (std::map<int, int>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(done_per_row(attempts), (std::map<int, int>{{2, 1}, {3, 1}}));
     const QString settled = status_word(attempts[0].status);
     ASSERT_TRUE(settled == "held by pager" || settled == "not on pager") << settled.toStdString();
     if (settled == "held by pager") {
-        // The pager a was writing holds row 1: it got row 1 again, and no
+        // The pager a was writing holds the row: it got the row again, and no
         // other pager did.
         for (const Attempt& at : attempts) {
-            if (at.plan_row == 1) {
+            if (at.plan_row == 2) {
                 EXPECT_EQ(at.port, a.port());
             }
         }

@@ -43,8 +43,9 @@ TEST(Batch, TenPagersOnTwoBoxesEachWrittenOnceAndRecorded) {
     for (const Attempt& a : attempts) {
         EXPECT_EQ(a.status, Attempt::Status::Done);
         EXPECT_EQ(a.result, "Transmit Success! | Verify Success!");
-        EXPECT_EQ(a.capcodes, QString("1:%1").arg(1200300 + a.plan_row));
-        EXPECT_EQ(a.label, QString("Pager %1").arg(a.plan_row));
+        // Pager n is on row n + 1 of the spreadsheet, under its header.
+        EXPECT_EQ(a.capcodes, QString("1:%1").arg(1200300 + a.plan_row - 1));
+        EXPECT_EQ(a.label, QString("Pager %1").arg(a.plan_row - 1));
         EXPECT_TRUE(QFileInfo::exists(a.backup_file)) << a.backup_file.toStdString();
         ++per_box[a.port];
     }
@@ -97,7 +98,7 @@ TEST(Batch, AnInterruptedBatchRunAgainNeverProgramsAFinishedRowTwice) {
     ASSERT_FALSE(done_first.empty());
     // The pager cut off is recorded as the log records it.
     const auto cut_off = std::count_if(first.begin(), first.end(), [](const Attempt& a) {
-        return a.status == Attempt::Status::Failed && a.result.endsWith("interrupted");
+        return a.status == Attempt::Status::Interrupted && a.result.endsWith("interrupted");
     });
     EXPECT_GE(cut_off, 1);
     // The interrupt stops the batch: only the pagers on the two boxes were
@@ -128,7 +129,7 @@ TEST(Batch, EachBoxStartsOnItsKeyAndTheEndOfTheInputStops) {
     BatchRig r;
     r.terminal.input = {"1", "2"};
     EXPECT_EQ(r.batch(), transfer_failed);
-    EXPECT_TRUE(r.terminal.errors.contains("SIM1: next row 1 (Pager 1: capcode.1.address 1200301): place the pager and press 1"))
+    EXPECT_TRUE(r.terminal.errors.contains("SIM1: next row 2 (Pager 1: capcode.1.address 1200301): place the pager and press 1"))
         << r.terminal.errors.toStdString();
     std::vector<uint32_t> seen = r.verified;
     std::sort(seen.begin(), seen.end());
@@ -145,7 +146,7 @@ TEST(Batch, ResultsOfAnotherPlanAreRefused) {
     put_file(r.file("plan.csv"), "label,capcode.1.address\nPorter,1200303\nNurse,1200301\nDoctor,1200302\n");
     r.boxes.simulator("SIM1").clear_requests();
     EXPECT_EQ(r.batch({"--no-wait"}), file_failed);
-    EXPECT_TRUE(r.terminal.errors.contains("row 1 was done as \"Nurse\" and is now \"Porter\""))
+    EXPECT_TRUE(r.terminal.errors.contains("row 2 was done as \"Nurse\" and is now \"Porter\""))
         << r.terminal.errors.toStdString();
     EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
 
@@ -153,7 +154,7 @@ TEST(Batch, ResultsOfAnotherPlanAreRefused) {
     // its pager got another capcode than the plan now gives.
     put_file(r.file("plan.csv"), "label,capcode.1.address\nNurse,1200311\nDoctor,1200302\n");
     EXPECT_EQ(r.batch({"--no-wait"}), file_failed);
-    EXPECT_TRUE(r.terminal.errors.contains("row 1 was done as \"Nurse\" and got capcodes 1:1200301 and now gives 1:1200311"))
+    EXPECT_TRUE(r.terminal.errors.contains("row 2 was done as \"Nurse\" and got capcodes 1:1200301 and now gives 1:1200311"))
         << r.terminal.errors.toStdString();
     EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
 }

@@ -20,10 +20,11 @@ namespace {
 
 using namespace cli;
 
-/// The record a run killed in the middle of row 1's write on SIM1 leaves.
+/// The record a run killed in the middle of the write of Pager 1 (row 2 of
+/// the spreadsheet) on SIM1 leaves.
 void leave_row_1_in_doubt(BatchRig& r, const QString& port = "SIM1") {
     Attempt a;
-    a.plan_row = 1;
+    a.plan_row = 2;
     a.label = "Pager 1";
     a.port = port;
     a.start = QDateTime::currentDateTime();
@@ -66,7 +67,7 @@ TEST(RowsInDoubt, TheBoxItWasOnReadsThePagerBackAndSettlesIt) {
                          [&](const Outcome& o) { settled = settled || (o.plan && o.plan->settled); });
         ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
         EXPECT_TRUE(settled);
-        EXPECT_TRUE(r.terminal.errors.contains("row 1 (Pager 1) is in doubt: its write on SIM1 began"))
+        EXPECT_TRUE(r.terminal.errors.contains("row 2 (Pager 1) is in doubt: its write on SIM1 began"))
             << r.terminal.errors.toStdString();
         const std::vector<Attempt> attempts = r.attempts();
         ASSERT_GE(attempts.size(), 11u);
@@ -77,7 +78,7 @@ TEST(RowsInDoubt, TheBoxItWasOnReadsThePagerBackAndSettlesIt) {
         for (const auto& [row, n] : done) EXPECT_EQ(n, 1) << row;
         // A pager found holding the row gets it again; no other pager does.
         for (size_t i = 1; i < attempts.size(); ++i) {
-            if (attempts[i].plan_row == 1 && c.held) {
+            if (attempts[i].plan_row == 2 && c.held) {
                 EXPECT_EQ(attempts[i].port, "SIM1");
             }
         }
@@ -88,13 +89,13 @@ TEST(RowsInDoubt, APagerSetAsideGivesItsRowToTheNextPager) {
     BatchRig r;
     leave_row_1_in_doubt(r);
     const QByteArray before = file_content(r.file("plan.results.csv"));
-    EXPECT_EQ(r.batch({"--no-wait", "--give-up", "2"}), usage_error);
-    EXPECT_TRUE(r.terminal.errors.contains("--give-up 2: row 2 is not in doubt")) << r.terminal.errors.toStdString();
+    EXPECT_EQ(r.batch({"--no-wait", "--give-up", "3"}), usage_error);
+    EXPECT_TRUE(r.terminal.errors.contains("--give-up 3: row 3 is not in doubt")) << r.terminal.errors.toStdString();
     EXPECT_TRUE(r.boxes.simulator("SIM1").requests().empty());
     EXPECT_EQ(file_content(r.file("plan.results.csv")), before);
 
-    ASSERT_EQ(r.batch({"--no-wait", "--give-up", "1"}), success) << r.terminal.errors.toStdString();
-    EXPECT_TRUE(r.terminal.errors.contains("row 1 (Pager 1): its pager is set aside; the row goes to the next pager"));
+    ASSERT_EQ(r.batch({"--no-wait", "--give-up", "2"}), success) << r.terminal.errors.toStdString();
+    EXPECT_TRUE(r.terminal.errors.contains("row 2 (Pager 1): its pager is set aside; the row goes to the next pager"));
     const std::vector<Attempt> attempts = r.attempts();
     EXPECT_EQ(status_word(attempts[0].status), "set aside");
     EXPECT_EQ(done_per_row(attempts).size(), 10u);
@@ -107,11 +108,11 @@ TEST(RowsInDoubt, ARowWhoseBoxIsNotInTheRunWaitsForIt) {
     leave_row_1_in_doubt(r, "SIM3");
     EXPECT_EQ(r.batch({"--no-wait"}), transfer_failed);
     EXPECT_TRUE(r.terminal.errors.contains("SIM3 is not in this run: add it to read that pager back, or set the pager "
-                                           "aside with --give-up 1"))
+                                           "aside with --give-up 2"))
         << r.terminal.errors.toStdString();
     const std::map<int, int> done = done_per_row(r.attempts());
     EXPECT_EQ(done.size(), 9u);
-    EXPECT_EQ(done.count(1), 0u);
+    EXPECT_EQ(done.count(2), 0u);
     EXPECT_TRUE(r.told().last().startsWith("Done 9, failed 0, left 1")) << r.told().last().toStdString();
 }
 
@@ -143,7 +144,7 @@ TEST(RowsInDoubt, AWrittenPagerWhoseEndCannotBeSavedIsSettledByTheNextRun) {
     ASSERT_EQ(r.run(one_box), success) << r.terminal.errors.toStdString();
     kept = std::get<std::vector<Attempt>>(read_results(results));
     EXPECT_EQ(status_word(kept[0].status), "held by pager");
-    EXPECT_EQ(kept[1].plan_row, 1);
+    EXPECT_EQ(kept[1].plan_row, 2);
     EXPECT_EQ(kept[1].status, Attempt::Status::Done);
     EXPECT_EQ(done_per_row(kept).size(), 10u);
 }

@@ -33,7 +33,7 @@ public:
     }
     PlanStore& after_kill() override {
         store_.reset();  // its lock goes with it, as with the process
-        auto opened = FileStore::open(plan_, start_document(), path(), tries_);
+        auto opened = FileStore::open(plan_, start_document(), "base.tbl", path(), tries_);
         if (auto* e = std::get_if<StoreError>(&opened)) throw std::runtime_error(e->text.toStdString());
         store_ = std::move(std::get<std::unique_ptr<FileStore>>(opened));
         return *store_;
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(FileStore, PlanStoreRule,
                          ::testing::Values(StoreRigMaker{"results file", [] { return std::make_unique<FileStoreRig>(); }}));
 
 std::variant<std::unique_ptr<FileStore>, StoreError> open_at(const QString& path, int rows = 2) {
-    return FileStore::open(plan_of(rows), start_document(), path);
+    return FileStore::open(plan_of(rows), start_document(), "base.tbl", path);
 }
 
 TEST(FileStore, ASecondRunOnTheSameResultsIsRefusedNamingWhoHoldsThem) {

@@ -147,7 +147,7 @@ TEST(PgConnection, AnErrorCarriesItsSqlstateAndTheServersMessage) {
     const auto stale = store->mark_writing(claim);
     ASSERT_TRUE(stale);
     EXPECT_EQ(stale->kind, StoreError::Kind::Refused);
-    EXPECT_TRUE(stale->text.contains("row 1 is no longer held by this box (SQLSTATE VX001)"))
+    EXPECT_TRUE(stale->text.contains("row 2 is no longer held by this box (SQLSTATE VX001)"))
         << stale->text.toStdString();
 }
 

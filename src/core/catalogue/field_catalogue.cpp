@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/catalogue/field_catalogue.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -326,9 +328,14 @@ const std::vector<Field>& field_catalogue() {
 }
 
 const Field* find_field(std::string_view name) {
-    for (const Field& f : field_catalogue())
-        if (f.name == name) return &f;
-    return nullptr;
+    // Looked up once per column of a plan, which may have many.
+    static const std::unordered_map<std::string_view, const Field*> by_name = [] {
+        std::unordered_map<std::string_view, const Field*> m;
+        for (const Field& f : field_catalogue()) m.emplace(f.name, &f);
+        return m;
+    }();
+    const auto at = by_name.find(name);
+    return at == by_name.end() ? nullptr : at->second;
 }
 
 bool name_order(std::string_view a, std::string_view b) {

@@ -371,16 +371,38 @@ std::optional<std::string> import_value(const Field& f, const QJsonValue& value,
     return std::nullopt;
 }
 
+namespace {
+
+/// A number as a person types it where the setting is a number: "15" for
+/// "15 kHz", "454.0125" for "454.0125 MHz", "0001200301" for a capcode.
+/// A list takes its entries' names only.
+bool plain_number_taken(const Field& f, const QString& text) {
+    static const QRegularExpression whole("^\\d+$"), decimal("^\\d+(\\.\\d+)?$");
+    switch (f.coding) {
+        case Coding::Number: return f.step == 0 && whole.match(text).hasMatch();
+        case Coding::Frequency: return decimal.match(text).hasMatch();
+        case Coding::Capcode:
+        case Coding::Password: return whole.match(text).hasMatch();
+        default: return false;
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> store_shown_value(const Field& f, const QString& shown, ConfigImage& image) {
     const QString text = shown.trimmed();
     QJsonValue value = text;
     switch (f.coding) {
         case Coding::List: {
-            bool number = false;
-            const uint v = text.toUInt(&number);
+            // Only an entry's name: a number would store a code the list
+            // does not offer (a volume of 0 or 6).
             const bool named = std::any_of(f.choices.begin(), f.choices.end(),
                                            [&](const Choice& c) { return trimmed(c.text) == text.toStdString(); });
-            if (number && !named) value = double(v);
+            if (!named) {
+                std::string names;
+                for (const Choice& c : f.choices) names += (names.empty() ? "" : ", ") + trimmed(c.text);
+                return "\"" + text.toStdString() + "\" is none of " + names;
+            }
             break;
         }
         case Coding::Number: {
@@ -424,7 +446,16 @@ std::optional<std::string> store_shown_value(const Field& f, const QString& show
             break;
         default: break;
     }
-    return import_value(f, value, image);
+    ConfigImage stored = image;
+    if (auto why = import_value(f, value, stored)) return why;
+    // Taken only as show prints it, or as a plain number where the setting
+    // is a number: "3 apples" is no 3, "25 Hz" no 25 kHz, "nonsense (2)" no 2.
+    const QString back = QString::fromStdString(show_value(f, stored));
+    if (back != text && !plain_number_taken(f, text))
+        return "\"" + text.toStdString() + "\" is not a value as vx420 show prints it (such as \"" +
+               back.toStdString() + "\")";
+    image = stored;
+    return std::nullopt;
 }
 
 std::string value_help(const Field& f) {

@@ -17,14 +17,22 @@ QChar delimiter_of(const QString& header_line) {
 }
 
 std::variant<std::vector<QStringList>, QString> read_csv(const QString& text, QChar delimiter) {
+    auto read = read_csv_rows(text, delimiter);
+    if (auto* why = std::get_if<QString>(&read)) return *why;
     std::vector<QStringList> rows;
+    for (CsvRow& r : std::get<std::vector<CsvRow>>(read)) rows.push_back(std::move(r.cells));
+    return rows;
+}
+
+std::variant<std::vector<CsvRow>, QString> read_csv_rows(const QString& text, QChar delimiter) {
+    std::vector<CsvRow> rows;
     QStringList row;
     QString field;
     bool quoted = false, was_quoted = false;
-    int line = 1;
+    int line = 1, row_line = 1;
     auto end_row = [&] {
         row << field;
-        if (!(row.size() == 1 && row[0].isEmpty() && !was_quoted)) rows.push_back(row);
+        if (!(row.size() == 1 && row[0].isEmpty() && !was_quoted)) rows.push_back({row_line, row});
         row.clear();
         field.clear();
         was_quoted = false;
@@ -57,7 +65,7 @@ std::variant<std::vector<QStringList>, QString> read_csv(const QString& text, QC
             continue;  // the LF ends the row
         } else if (c == '\n') {
             end_row();
-            ++line;
+            row_line = ++line;
         } else if (was_quoted) {
             return QString("line %1: text after a quoted field").arg(line);
         } else {

@@ -20,6 +20,15 @@ QByteArray csv_row(const QStringList& fields, QChar delimiter = ',');
 /// an unquoted field"). Empty lines are left out.
 std::variant<std::vector<QStringList>, QString> read_csv(const QString& text, QChar delimiter = ',');
 
+/// A row with the line it starts on (the first line is 1).
+struct CsvRow {
+    int line = 0;
+    QStringList cells;
+};
+
+/// The rows of a CSV text with their lines, or why it is not CSV.
+std::variant<std::vector<CsvRow>, QString> read_csv_rows(const QString& text, QChar delimiter = ',');
+
 /// The delimiter a header line uses: a semicolon when it has one and no
 /// comma, else a comma.
 QChar delimiter_of(const QString& header_line);

@@ -21,7 +21,13 @@ QString refused_lock(const QString& results, const QString& lock, const FileLock
 }
 
 Attempt::Status status_of(AttemptEnd end) {
-    return end == AttemptEnd::Done ? Attempt::Status::Done : Attempt::Status::Failed;
+    switch (end) {
+        case AttemptEnd::Done: return Attempt::Status::Done;
+        case AttemptEnd::Failed: break;
+        case AttemptEnd::CutOff: return Attempt::Status::Interrupted;
+        case AttemptEnd::NoAnswer: return Attempt::Status::NoAnswer;
+    }
+    return Attempt::Status::Failed;
 }
 
 }  // namespace
@@ -29,25 +35,40 @@ Attempt::Status status_of(AttemptEnd end) {
 QString FileStore::lock_path(const QString& results_path) { return results_path + ".lock"; }
 
 std::variant<std::unique_ptr<FileStore>, StoreError> FileStore::open(const Plan& plan, const Document& base,
-                                                                   const QString& path, int tries) {
+                                                                   const QString& base_name, const QString& path,
+                                                                   int tries) {
     // The lock comes first: what the file holds is read only once no other
     // run can change it.
     auto locked = FileLock::take(lock_path(path));
     if (const auto* refused = std::get_if<FileLock::Refused>(&locked))
         return record_error(refused_lock(path, lock_path(path), *refused));
-    auto earlier = read_results(path);
+    auto earlier = read_results_file(path);
     if (const auto* why = std::get_if<QString>(&earlier)) return record_error(*why);
+    Results& kept = std::get<Results>(earlier);
     std::unique_ptr<FileStore> store(
         new FileStore(path, std::move(std::get<std::unique_ptr<FileLock>>(locked)), tries));
-    store->attempts_ = std::move(std::get<std::vector<Attempt>>(earlier));
-    if (const auto misfit = results_misfit(plan, base, store->attempts_, path)) return record_error(*misfit);
-    if (const auto why = write_results(path, store->attempts_)) return record_error(*why);
+    store->attempts_ = std::move(kept.attempts);
+    store->kept_columns_ = plan.kept_columns;
+    store->base_name_ = base_name;
+    store->base_sha256_ = base_sha256(base);
+    if (kept.old_numbering && !store->renumber(plan))
+        return record_error("The results [" + path + "] name rows the plan does not have: a changed plan needs "
+                            "results of its own.");
+    if (kept.kept_columns != plan.kept_columns && !store->attempts_.empty())
+        return record_error("The results [" + path + "] keep the columns " +
+                            (kept.kept_columns.isEmpty() ? QString("(none)") : kept.kept_columns.join(", ")) +
+                            " and the plan now keeps " +
+                            (plan.kept_columns.isEmpty() ? QString("none") : plan.kept_columns.join(", ")) +
+                            ": give them the same columns, or the run results of its own.");
+    if (const auto misfit = results_misfit(plan, base, base_name, store->attempts_, path)) return record_error(*misfit);
+    if (const auto why = write_results(path, store->attempts_, store->kept_columns_)) return record_error(*why);
 
     QHash<int, int> index_of;
     store->rows_.resize(plan.rows.size());
     for (size_t r = 0; r < plan.rows.size(); ++r) {
         store->rows_[r].number = plan.rows[r].number;
         store->rows_[r].label = plan.rows[r].label;
+        store->rows_[r].kept = plan.rows[r].kept;
         index_of.insert(plan.rows[r].number, int(r));
     }
     for (size_t i = 0; i < store->attempts_.size(); ++i) {
@@ -69,7 +90,7 @@ std::variant<std::unique_ptr<FileStore>, StoreError> FileStore::open(const Plan&
     return store;
 }
 
-std::optional<Claim> FileStore::take(const QString& box) {
+std::optional<Claim> FileStore::take(const QString& box, bool others_free) {
     QMutexLocker hold(&mutex_);
     // A row in doubt waits for the box its pager was on, to be read back.
     for (size_t r = 0; r < rows_.size(); ++r) {
@@ -79,9 +100,14 @@ std::optional<Claim> FileStore::take(const QString& box) {
             return Claim{int(r), row.token, true};
         }
     }
-    if (queue_.empty()) return std::nullopt;
-    const int r = queue_.front();
-    queue_.pop_front();
+    // The front of the queue; a row whose pager failed on this box goes to
+    // another box that is free rather than straight back here.
+    auto next = queue_.begin();
+    if (others_free)
+        next = std::find_if(queue_.begin(), queue_.end(), [&](int r) { return rows_[size_t(r)].failed_on != box; });
+    if (next == queue_.end()) return std::nullopt;
+    const int r = *next;
+    queue_.erase(next);
     Row& row = rows_[size_t(r)];
     row.status = RowStatus::Taken;
     row.box = box;
@@ -109,6 +135,9 @@ StoreStatus FileStore::mark_writing(const Claim& claim) {
     a.label = row.label;
     a.port = row.box;
     a.start = QDateTime::currentDateTime();
+    a.base_table = base_name_;
+    a.base_sha256 = base_sha256_;
+    a.kept = row.kept;
     attempts_.push_back(a);
     if (auto why = save()) {
         // Not recorded, so not written: the row waits, the pager untouched.
@@ -146,6 +175,7 @@ StoreStatus FileStore::end_attempt(const Claim& claim, const AttemptRecord& reco
         case AttemptEnd::Done: row.status = RowStatus::Done; break;
         case AttemptEnd::Failed:
             row.reason = record.result;
+            row.failed_on = open_attempt(row).port;
             if (++row.failures >= tries_) {
                 row.status = RowStatus::Failed;
                 break;
@@ -230,8 +260,16 @@ void FileStore::requeue(int r) {
 }
 
 StoreStatus FileStore::save() {
-    if (const auto why = write_results(path_, attempts_)) return record_error(*why);
+    if (const auto why = write_results(path_, attempts_, kept_columns_)) return record_error(*why);
     return std::nullopt;
+}
+
+bool FileStore::renumber(const Plan& plan) {
+    for (Attempt& a : attempts_) {
+        if (a.plan_row < 1 || a.plan_row > int(plan.data_lines.size())) return false;
+        a.plan_row = plan.data_lines[size_t(a.plan_row - 1)];
+    }
+    return true;
 }
 
 RowView FileStore::view(const Row& row) const {

@@ -30,15 +30,18 @@ public:
     /// row is left for another run. Or why the run cannot keep its record
     /// there (another run holds it, it cannot be read, it is of another
     /// plan, it cannot be written).
+    /// base_name says which base it is ("base.tbl"), for the record.
     static std::variant<std::unique_ptr<FileStore>, StoreError> open(const Plan& plan, const Document& base,
-                                                                    const QString& path, int tries = 3);
+                                                                    const QString& base_name, const QString& path,
+                                                                    int tries = 3);
 
     /// The lock file beside a results file.
     static QString lock_path(const QString& results_path);
 
     QString path() const { return path_; }
 
-    std::optional<Claim> take(const QString& box) override;
+    std::optional<Claim> take(const QString& box) override { return take(box, false); }
+    std::optional<Claim> take(const QString& box, bool others_free) override;
     StoreStatus mark_writing(const Claim& claim) override;
     StoreStatus end_attempt(const Claim& claim, const AttemptRecord& record) override;
     StoreStatus give_back(const Claim& claim) override;
@@ -57,6 +60,11 @@ private:
         qint64 token = 0;
         int failures = 0;
         QString reason;
+        /// The box its last pager failed on: it goes there again only when
+        /// no other box is free.
+        QString failed_on;
+        /// Its values of the plan's kept columns.
+        QStringList kept;
         /// Its attempts in the record, oldest first; the last is the open
         /// one while it is being written or in doubt.
         std::vector<int> attempts;
@@ -64,6 +72,9 @@ private:
 
     FileStore(QString path, std::unique_ptr<FileLock> lock, int tries)
         : path_(std::move(path)), lock_(std::move(lock)), tries_(tries) {}
+    /// Renames the rows of a record kept before rows were named by their
+    /// row in the spreadsheet; false when one names no line of the plan.
+    bool renumber(const Plan& plan);
     /// The row the claim holds, or why the claim holds none.
     std::variant<Row*, StoreError> held(const Claim& claim, RowStatus status);
     StoreStatus save();
@@ -76,6 +87,8 @@ private:
     const int tries_;
     mutable QMutex mutex_;
     std::vector<Attempt> attempts_;
+    QStringList kept_columns_;
+    QString base_name_, base_sha256_;
     std::vector<Row> rows_;
     std::deque<int> queue_;
     qint64 last_token_ = 0;

@@ -147,6 +147,14 @@ public:
     /// a right refused). Nothing when take() simply had no row to give: a
     /// store on this computer's disk always can answer.
     virtual StoreStatus take_failure() const { return std::nullopt; }
+    /// The same, told whether another box of this run is free to take a
+    /// row now: a row whose last pager failed on this box goes to it again
+    /// only when none is (the box may be the suspect, not the pager). A
+    /// store that cannot tell boxes apart takes as above.
+    virtual std::optional<Claim> take(const QString& box, bool others_free) {
+        (void)others_free;
+        return take(box);
+    }
     /// The claim's pager is about to be written: kept before the first byte
     /// goes out. On an error the row waits again and nothing may be written.
     virtual StoreStatus mark_writing(const Claim& claim) = 0;

@@ -72,6 +72,17 @@ QString state_text(const PlanRun& run, int r) {
     return {};
 }
 
+/// The plan's check as this dialog offers it, its refusals speaking of its
+/// own controls.
+PlanCheck window_check(bool allow_repeats) {
+    PlanCheck check;
+    check.allow_repeats = allow_repeats;
+    check.share_hint = "ticking Allow repeated values";
+    check.unknown_hint = "the settings' names are those of Help in the command line's fields list; "
+                         "remove a column that is no setting from the plan";
+    return check;
+}
+
 /// A note as a panel's line starts it.
 QString sentence(QString text) {
     if (!text.isEmpty()) text[0] = text[0].toUpper();
@@ -181,7 +192,7 @@ void ProgramListDialog::open_plan() {
     cmdBegin_->setEnabled(true);
     // A look at the plan's rows before it begins (checked again then).
     tblPlan_->setRowCount(0);
-    const auto read = read_plan_file(path, base_, PlanCheck{true});
+    const auto read = read_plan_file(path, base_, window_check(true));
     if (const auto* plan = std::get_if<Plan>(&read)) {
         tblPlan_->setRowCount(int(plan->rows.size()));
         for (size_t r = 0; r < plan->rows.size(); ++r) {
@@ -206,7 +217,9 @@ void ProgramListDialog::begin() {
     PlanOpening opening;
     opening.plan_path = plan_path_;
     opening.base = base_;
-    opening.check = PlanCheck{chkAllowRepeats_->isChecked()};
+    opening.base_name = options_.table_file.isEmpty() ? QString("the window's image")
+                                                      : "the window's image (from " + options_.table_file + ")";
+    opening.check = window_check(chkAllowRepeats_->isChecked());
     for (const QString& port : ports) opening.boxes.push_back(&boxes_.programmer(port));
     opening.options = options_;
     auto opened = open_plan_run(opening);

@@ -80,7 +80,7 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     backup_pager->setChecked(false);
 
     EXPECT_EQ(boxes, QStringList({"SIM1", "SIM2"}));
-    EXPECT_EQ(first_row_shown, "Row 1: Nurse\ncapcode.1.address 1200301");
+    EXPECT_EQ(first_row_shown, "Row 2: Nurse\ncapcode.1.address 1200301");
     EXPECT_EQ(states, QStringList(4, "written and verified"));
     ASSERT_EQ(totals.size(), 1);
     EXPECT_TRUE(totals[0].startsWith("Done 4, failed 0, left 0 in ")) << totals[0].toStdString();
@@ -114,11 +114,11 @@ TEST(ProgramFromList, APlanHeldByAnotherRunIsRefused) {
     QProcess command;
     command.start(VX420_BINARY, {"batch", w.dir.filePath("base.tbl"), plan, "--no-wait", "--port", server.device_path()});
     QString err;
-    for (QDeadlineTimer t(30000); !err.contains("writing row 1") && !t.hasExpired();) {
+    for (QDeadlineTimer t(30000); !err.contains("writing row 2") && !t.hasExpired();) {
         command.waitForReadyRead(100);
         err += QString::fromLocal8Bit(command.readAllStandardError());
     }
-    ASSERT_TRUE(err.contains("writing row 1")) << err.toStdString();
+    ASSERT_TRUE(err.contains("writing row 2")) << err.toStdString();
 
     w.dialogs.paths.push_back(plan);
     bool begun = false;
