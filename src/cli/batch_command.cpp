@@ -117,9 +117,14 @@ int batch(Invocation& in) {
     for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
     QEventLoop loop;
+    // A box's line once for each thing it says (a step begun is told by
+    // the run and again by the box).
+    std::vector<QString> said(run.boxes().size());
     QObject::connect(&run, &PlanRun::box_changed, &loop, [&](int b) {
         const QString note = box_note(run, b, terminal_words);
-        if (!note.isEmpty()) t.err(run.programmer(b).port_name() + ": " + note + "\n");
+        if (note.isEmpty() || note == said[size_t(b)]) return;
+        said[size_t(b)] = note;
+        t.err(run.programmer(b).port_name() + ": " + note + "\n");
     });
     QObject::connect(&run, &PlanRun::attempt_ended, &loop, [&](int r, int, AttemptEnd ending) {
         const QString note = attempt_note(run, r, ending);

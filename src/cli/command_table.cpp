@@ -120,7 +120,7 @@ const std::vector<OptionSpec>& option_table() {
                  return QString("--lease takes seconds, 1 to 86400");
              return std::nullopt;
          }},
-        {"row", 0, "N", "the plan row (its number in the plan)",
+        {"row", 0, "N", "the plan row: its row in the spreadsheet (the header is row 1)",
          [](Invocation& in, const Values& v) -> Why {
              bool ok = false;
              in.row = v.last().toInt(&ok);

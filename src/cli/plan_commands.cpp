@@ -5,6 +5,7 @@
 // hand, plan export writes its record as a results file. The stations'
 // own work is vx420 batch --db ... --plan ... (batch_command.cpp).
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -43,13 +44,18 @@ int failed(Terminal& t, const StoreError& e) {
 }
 
 /// The plan opened for the login of --db, or nothing (told).
-std::unique_ptr<ServerStore> open_plan(Invocation& in, int& status) {
+std::optional<OpenedServerPlan> open_server_plan(Invocation& in, int& status) {
     auto opened = ServerStore::open(in.db, in.plan_name);
     if (auto* e = std::get_if<StoreError>(&opened)) {
         status = failed(in.context.terminal, *e);
-        return nullptr;
+        return std::nullopt;
     }
-    return std::move(std::get<OpenedServerPlan>(opened).store);
+    return std::move(std::get<OpenedServerPlan>(opened));
+}
+
+std::unique_ptr<ServerStore> open_plan(Invocation& in, int& status) {
+    auto opened = open_server_plan(in, status);
+    return opened ? std::move(opened->store) : nullptr;
 }
 
 QString row_name(const ServerStore& store, int r) {
@@ -274,8 +280,13 @@ int plan_export(Invocation& in) {
     Terminal& t = in.context.terminal;
     if (!is_standard_output(in.output) && !output_usable(in, in.output)) return file_failed;
     int status = success;
-    auto store = open_plan(in, status);
-    if (!store) return status;
+    auto opened = open_server_plan(in, status);
+    if (!opened) return status;
+    ServerStore* store = opened->store.get();
+    // The base every row was written over: the plan's own on the server.
+    const QString base_name = "plan " + in.plan_name + " on the plan server";
+    const QString base_sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(opened->base_table, QCryptographicHash::Sha256).toHex());
     auto read = store->read_events();
     if (auto* e = std::get_if<StoreError>(&read)) return failed(t, *e);
     // One line per attempt: from its writing mark to its last word.
@@ -289,8 +300,8 @@ int plan_export(Invocation& in) {
     // An attempt's last word, as a results file says it; its mark and its
     // falling in doubt leave it started.
     const std::map<QString, S> ends = {
-        {"done", S::Done},          {"failed", S::Failed},           {"cut off", S::Failed},
-        {"no answer", S::Failed},   {"held by pager", S::Held},      {"not on pager", S::NotHeld},
+        {"done", S::Done},          {"failed", S::Failed},           {"cut off", S::Interrupted},
+        {"no answer", S::NoAnswer}, {"held by pager", S::Held},      {"not on pager", S::NotHeld},
         {"set aside", S::SetAside}, {"done by supervisor", S::Done}, {"released by supervisor", S::NotHeld},
         {"skipped by supervisor", S::SetAside}};
     for (const PlanEvent& e : std::get<std::vector<PlanEvent>>(read)) {
@@ -303,6 +314,8 @@ int plan_export(Invocation& in) {
             l.attempt.label = store->labels().value(e.row);
             l.attempt.port = e.box;
             l.attempt.start = e.at;
+            l.attempt.base_table = base_name;
+            l.attempt.base_sha256 = base_sha256;
             l.station = e.station;
             lines.push_back(l);
             found = at.emplace(key, lines.size() - 1).first;
@@ -316,12 +329,14 @@ int plan_export(Invocation& in) {
         if (!e.capcodes.isEmpty()) a.capcodes = e.capcodes;
         if (!e.backup_file.isEmpty()) a.backup_file = e.backup_file;
     }
+    // The columns of a results file, and the station as a kept column
+    // after them: a reader of results files reads it as one.
     QByteArray text = csv_row(result_columns() + QStringList{"station"});
     for (const Line& l : lines) {
         const Attempt& a = l.attempt;
         text += csv_row({QString::number(a.plan_row), a.label, a.port, log_time(a.start),
                          a.end.isValid() ? log_time(a.end) : QString(), status_word(a.status), a.result, a.capcodes,
-                         a.backup_file, l.station});
+                         a.backup_file, a.base_table, a.base_sha256, l.station});
     }
     return write_output(in, in.output, text) ? success : file_failed;
 }

@@ -69,9 +69,9 @@ PlanBoard plan_board(const std::vector<RowView>& rows, const std::optional<std::
         const PlanEvent* e = found == last.end() ? nullptr : found->second;
         auto [station, box] = e ? std::pair{e->station, e->box} : station_and_box(row.box);
         if (row.status == RowStatus::Done && e) ++done_by[station];
-        if (row.status == RowStatus::Taken || row.status == RowStatus::Writing ||
-            (row.status == RowStatus::InDoubt && e && e->what == "reading back")) {
-            b.at_work.push_back({station, box, int(r), phase_of(row.status, e ? e->what : QString()),
+        if (row.status == RowStatus::Taken || row.status == RowStatus::Writing || row.reading_back) {
+            b.at_work.push_back({station, box, int(r),
+                                 row.reading_back ? QString("reading back") : phase_of(row.status, e ? e->what : QString()),
                                  e ? e->at : QDateTime()});
         } else if (row.status == RowStatus::InDoubt) {
             b.doubts.push_back({int(r), station, box});

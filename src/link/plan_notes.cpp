@@ -86,7 +86,8 @@ QStringList in_doubt_notes(const PlanRun& run, const NoteWords& words) {
 
 QString totals_note(const PlanRun& run) {
     return QString("Done %1, failed %2, left %3 in %4 (%5 pagers per hour)")
-        .arg(run.done())
+        .arg(run.shared() ? QString("%1 (%2 at this station)").arg(run.done()).arg(run.done_here())
+                          : QString::number(run.done()))
         .arg(run.failed())
         .arg(run.left())
         .arg(duration_text(run.elapsed_ms()))

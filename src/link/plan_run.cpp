@@ -124,7 +124,7 @@ void PlanRun::wait_for_rows(int b) {
 bool PlanRun::rows_in_work() {
     rows_ = store_->rows();
     return std::any_of(rows_.begin(), rows_.end(), [](const RowView& r) {
-        return r.status == RowStatus::Taken || r.status == RowStatus::Writing;
+        return r.status == RowStatus::Taken || r.status == RowStatus::Writing || r.reading_back;
     });
 }
 

@@ -112,9 +112,13 @@ public:
     const std::vector<RowView>& rows() const { return rows_; }
     const std::vector<Box>& boxes() const { return boxes_; }
     Programmer& programmer(int box) const { return *programmers_[size_t(box)]; }
-    /// Rows done (earlier runs included), pagers that failed in this run,
-    /// rows not done.
+    /// Rows done (earlier runs included, and other stations' on a shared
+    /// plan), pagers that failed in this run, rows not done.
     int done() const;
+    /// Pagers written and verified in this run, on its own boxes.
+    int done_here() const { return done_now_; }
+    /// Other stations work on the same plan.
+    bool shared() const { return options_.shared; }
     int failed() const { return failed_; }
     int left() const { return int(rows_.size()) - done(); }
     /// Rows whose pager's end was never recorded.

@@ -145,7 +145,14 @@ CREATE TRIGGER log_rows_never_emptied BEFORE TRUNCATE ON vx420.log_rows
     FOR EACH STATEMENT EXECUTE FUNCTION vx420.refuse_change();
 )SQL";
 
-const Sql steps[] = {version_1, version_2};
+// Version 3: the rows as they stand tell the one whose pager its box is
+// reading back (a row in doubt that may come back to the queue), for the
+// other stations' boxes to wait for it.
+const Sql version_3 = R"SQL(
+DROP FUNCTION IF EXISTS vx420.plan_rows(bigint);
+)SQL";
+
+const Sql steps[] = {version_1, version_2, version_3};
 static_assert(std::size(steps) == plan_schema_version);
 
 // The group roles, whatever the version: a login made a member of one is a
@@ -271,7 +278,7 @@ $$;
 -- The rows as they stand, a lease that ran out counted as run out.
 CREATE OR REPLACE FUNCTION vx420.plan_rows(p_plan bigint)
 RETURNS TABLE (o_row integer, o_plan_row integer, o_label text, o_status text, o_station text, o_box text,
-               o_failures integer, o_reason text)
+               o_failures integer, o_reason text, o_reading_back boolean)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
     SELECT r.row_index, r.plan_row, r.label,
            CASE WHEN r.status = 'taken' AND r.lease_until < now() THEN 'waiting'
@@ -279,7 +286,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
                 ELSE r.status END,
            CASE WHEN r.status = 'taken' AND r.lease_until < now() THEN NULL ELSE r.station END,
            CASE WHEN r.status = 'taken' AND r.lease_until < now() THEN NULL ELSE r.box END,
-           r.failures, r.last_reason
+           r.failures, r.last_reason,
+           r.status = 'in doubt' AND r.reading_back AND r.lease_until >= now()
       FROM vx420.plan_rows AS r WHERE r.plan_id = p_plan ORDER BY r.row_index
 $$;
 

@@ -345,7 +345,7 @@ StoreStatus ServerStore::settle_as_supervisor(int row, SupervisorSettlement how,
 std::variant<std::vector<RowView>, StoreError> ServerStore::read_rows() const {
     const QString what = "read the rows of " + plan_name_;
     auto rows = ask(
-        "SELECT o_row, o_status, o_station, o_box, o_failures, o_reason FROM vx420.plan_rows($1)",
+        "SELECT o_row, o_status, o_station, o_box, o_failures, o_reason, o_reading_back FROM vx420.plan_rows($1)",
         {plan_id_}, what, true);
     if (auto* e = std::get_if<StoreError>(&rows)) return *e;
     auto attempts = ask("SELECT o_row, o_station, o_box, o_what, o_result FROM vx420.plan_attempts($1)",
@@ -361,6 +361,7 @@ std::variant<std::vector<RowView>, StoreError> ServerStore::read_rows() const {
         v.box = box_name(r.text(i, 3), r.text(i, 2), login_);
         v.failures = int(r.number(i, 4));
         v.reason = r.text(i, 5);
+        v.reading_back = r.flag(i, 6);
     }
     const pg::Result& a = std::get<pg::Result>(attempts);
     for (int i = 0; i < a.rows(); ++i) {

@@ -47,13 +47,15 @@ std::vector<RowView> six_rows() {
 
 TEST(PlanBoard, FromTheRowsAloneAndWithTheirEvents) {
     const PlanBoard rows_only = plan_board(six_rows(), std::nullopt, t0.addSecs(3600));
+    std::vector<RowView> reading = six_rows();
+    reading[4].reading_back = true;
     const std::vector<PlanEvent> events = {
         event(0, "writing", "bench1", "SIM1", 0),  event(0, "done", "bench1", "SIM1", 30),
         event(1, "writing", "bench2", "SIM2", 31), event(1, "done", "bench2", "SIM2", 60),
         event(2, "writing", "bench2", "SIM1", 61), event(3, "taken", "bench2", "SIM2", 61),
         event(4, "reading back", "bench1", "SIM3", 62),
     };
-    const PlanBoard with_events = plan_board(six_rows(), events, t0.addSecs(3600));
+    const PlanBoard with_events = plan_board(reading, events, t0.addSecs(3600));
 
     for (const PlanBoard* b : {&rows_only, &with_events}) {
         SCOPED_TRACE(b == &rows_only ? "rows only" : "with events");

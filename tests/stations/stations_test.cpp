@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/codings/capcode.h"
+#include "core/files/batch_results.h"
 #include "core/loading.h"
 #include "link/frame.h"
 #include "link/pty_server.h"
@@ -80,8 +81,9 @@ struct PtyBox {
     PtyProgrammerServer server{box};
 };
 
-/// Row n of a plan gives capcode 1200300 + n.
-uint32_t capcode_of(int plan_row) { return uint32_t(1200300 + plan_row); }
+/// The plan's pagers are rows 2, 3, ... of its spreadsheet (the header is
+/// row 1); the pager of row n gets capcode 1200300 + n - 1 ("Row n-1").
+uint32_t capcode_of(int plan_row) { return uint32_t(1200300 + plan_row - 1); }
 
 struct Ran {
     int exit_code = -1;
@@ -175,9 +177,10 @@ Ran finish(QProcess& p, QString err = {}, int ms = 120000) {
             err + QString::fromUtf8(p.readAllStandardError())};
 }
 
+/// Each of the plan's rows (by number) once.
 std::map<int, int> each_once(int rows) {
     std::map<int, int> m;
-    for (int r = 1; r <= rows; ++r) m[r] = 1;
+    for (int r = 2; r <= rows + 1; ++r) m[r] = 1;
     return m;
 }
 
@@ -212,7 +215,7 @@ TEST(Stations, ThreeStationsOfTwoBoxesWriteEachRowOfOnePlanOnce) {
             written_on[c] = b->port();
         }
     std::map<uint32_t, int> want;
-    for (int r = 1; r <= rows; ++r) want[capcode_of(r)] = 1;
+    for (int r = 2; r <= rows + 1; ++r) want[capcode_of(r)] = 1;
     EXPECT_EQ(pagers, want);
 
     // The server: each row done once, on the box that wrote its capcode, by
@@ -251,11 +254,27 @@ TEST(Stations, ThreeStationsOfTwoBoxesWriteEachRowOfOnePlanOnce) {
     const Ran exported =
         shop.run({"plan", "export", "--db", shop.conninfo(Logins::supervisor), "--plan", "ward", "-o", results});
     ASSERT_EQ(exported.exit_code, 0) << exported.err.toStdString();
-    const QStringList lines =
-        QString::fromUtf8(file_content(results)).replace("\r\n", "\n").split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), rows + 1);
-    EXPECT_EQ(lines[0], "plan_row,label,port,start,end,status,result,capcodes,backup_file,station");
-    for (int i = 1; i <= rows; ++i) EXPECT_TRUE(lines[i].contains(",done,")) << lines[i].toStdString();
+    // A results file as every reader of them reads it: the station is a
+    // column kept after the record's own.
+    const auto read = read_results_file(results);
+    ASSERT_TRUE(std::holds_alternative<Results>(read)) << std::get<QString>(read).toStdString();
+    const Results& record = std::get<Results>(read);
+    EXPECT_EQ(record.kept_columns, QStringList{"station"});
+    ASSERT_EQ(record.attempts.size(), size_t(rows));
+    for (const Attempt& a : record.attempts) {
+        EXPECT_EQ(a.status, Attempt::Status::Done);
+        EXPECT_EQ(a.port, written_on[capcode_of(a.plan_row)]);
+        EXPECT_EQ(a.kept, QStringList{station_of[a.port]});
+    }
+
+    // Those capcodes are in pagers now: a plan that gives them again is
+    // refused, by the server's log.
+    const Ran again = shop.run({"plan", "push", shop.base(), shop.plan_file(), "--db",
+                                shop.conninfo(Logins::supervisor), "--name", "ward again"});
+    EXPECT_EQ(again.exit_code, 6);
+    EXPECT_TRUE(again.err.contains("row 8 (Row 7): capcode 1200307 was given to a pager before (Row 7, plan ward on " +
+                                   written_on[capcode_of(8)]))
+        << again.err.toStdString();
 }
 
 // A station killed with SIGKILL in the middle of a pager's write leaves
@@ -268,36 +287,54 @@ TEST(Stations, ARowKilledInItsWriteGoesToNoOtherPagerAndIsSettledByReadingBack) 
     PtyBox a(true), b;
     auto first = shop.station(Logins::station, {&a});
     QString err;
-    ASSERT_TRUE(wait_for(*first, err, "writing row 1")) << err.toStdString();
+    ASSERT_TRUE(wait_for(*first, err, "writing row 2")) << err.toStdString();
     auto other = shop.station(Logins::other_station, {&b});
     QThread::msleep(2500);  // past the link test and the checks, into the banks
     ::kill(pid_t(first->processId()), SIGKILL);
     ASSERT_TRUE(first->waitForFinished(10000));
 
-    // The other station writes row 2, waits while row 1 is being written,
-    // and stops once its lease ran out after the mark: in doubt, not its.
+    // The other station writes the second row, waits while the first is
+    // being written, and stops once its lease ran out after the mark: in
+    // doubt, and not this station's.
     const Ran others = finish(*other);
     EXPECT_EQ(others.exit_code, 5) << others.err.toStdString();
-    EXPECT_EQ(b.written(), std::vector<uint32_t>{capcode_of(2)});
+    EXPECT_EQ(b.written(), std::vector<uint32_t>{capcode_of(3)});
     const Ran status = shop.run({"plan", "status", "--db", shop.conninfo(Logins::supervisor), "--plan", "ward"});
-    EXPECT_TRUE(status.out.contains("In doubt: row 1 (Row 1): its pager is on " + a.port() + " at bench1"))
+    EXPECT_TRUE(status.out.contains("In doubt: row 2 (Row 1): its pager is on " + a.port() + " at bench1"))
         << status.out.toStdString();
 
-    // Started again, the station reads its box's pager back first.
+    // Started again, the station reads its box's pager back first. Its
+    // claim's lease (4 s) is renewed all through the reading back, the
+    // write and the verify: the other station, asking for rows every
+    // second meanwhile, never finds it run out, and stops once it is done.
     auto again = shop.station(Logins::station, {&a});
-    const Ran settled = finish(*again);
+    QString again_err;
+    ASSERT_TRUE(wait_for(*again, again_err, "reading back the pager of row 2")) << again_err.toStdString();
+    PtyBox c;
+    auto watching = shop.station(Logins::other_station, {&c});
+    const Ran settled = finish(*again, again_err);
     EXPECT_EQ(settled.exit_code, 0) << settled.err.toStdString();
-    EXPECT_TRUE(settled.err.contains("reading back the pager of row 1")) << settled.err.toStdString();
+    const Ran waited = finish(*watching);
+    EXPECT_EQ(waited.exit_code, 0) << waited.err.toStdString();
+    EXPECT_EQ(shop.count("in doubt"), (std::map<int, int>{{2, 1}}));
     EXPECT_EQ(shop.count("done"), each_once(2));
     const auto held = shop.count("held by pager"), not_held = shop.count("not on pager");
-    EXPECT_EQ(held.size() + not_held.size(), 1u);
-    for (const Shop::Event& e : shop.events()) {
-        if (e.plan_row == 1 && !e.box.isEmpty()) {
-            EXPECT_EQ(e.box, a.port()) << e.what.toStdString();
+    ASSERT_EQ(held.size() + not_held.size(), 1u);
+    if (!held.empty()) {
+        // The pager the killed write was on holds the row: written again onto
+        // it, and onto no other.
+        for (const Shop::Event& e : shop.events()) {
+            if (e.plan_row == 2 && !e.box.isEmpty()) {
+                EXPECT_EQ(e.box, a.port()) << e.what.toStdString();
+            }
         }
+        EXPECT_EQ(c.written(), std::vector<uint32_t>{});
+        EXPECT_EQ(a.capcode(0), capcode_of(2));
+        EXPECT_EQ(a.capcode(1), capcode_of(2));
+    } else {
+        // It holds none of it: the row went back to the queue, for one pager.
+        EXPECT_NE(a.capcode(0) == capcode_of(2), c.capcode(0) == capcode_of(2));
     }
-    EXPECT_EQ(a.capcode(0), capcode_of(1));
-    EXPECT_EQ(a.capcode(1), capcode_of(1));
 }
 
 // A station killed after it took a row and before it marked it writing
@@ -318,8 +355,8 @@ TEST(Stations, ARowTakenAndNeverMarkedGoesToAnotherStationAfterItsLease) {
     EXPECT_EQ(a.written(), std::vector<uint32_t>{});
     std::vector<uint32_t> written = b.written();
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<uint32_t>{capcode_of(1), capcode_of(2), capcode_of(3)}));
-    EXPECT_EQ(shop.count("lease ran out"), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(written, (std::vector<uint32_t>{capcode_of(2), capcode_of(3), capcode_of(4)}));
+    EXPECT_EQ(shop.count("lease ran out"), (std::map<int, int>{{2, 1}}));
     EXPECT_EQ(shop.count("done"), each_once(3));
 }
 
@@ -332,7 +369,7 @@ TEST(Stations, AServerGoneInAWriteGetsTheRecordWhenItIsBack) {
     PtyBox a(true);
     auto station = shop.station(Logins::station, {&a});
     QString err;
-    ASSERT_TRUE(wait_for(*station, err, "writing row 1")) << err.toStdString();
+    ASSERT_TRUE(wait_for(*station, err, "writing row 2")) << err.toStdString();
     QThread::msleep(1500);
     ASSERT_EQ(PgCluster::get().stop_server(), std::nullopt);
     const bool waited = wait_for(*station, err, "its record waits for the plan server", 90000);
@@ -340,9 +377,29 @@ TEST(Stations, AServerGoneInAWriteGetsTheRecordWhenItIsBack) {
     EXPECT_TRUE(waited) << err.toStdString();
     const Ran r = finish(*station, err);
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
-    EXPECT_EQ(a.written(), std::vector<uint32_t>{capcode_of(1)});
+    EXPECT_EQ(a.written(), std::vector<uint32_t>{capcode_of(2)});
     EXPECT_EQ(shop.count("writing"), each_once(1));
     EXPECT_EQ(shop.count("done"), each_once(1));
+}
+
+// A box's take that could not ask the server is told apart from a take
+// that found no row: the run waits for the server instead of ending.
+TEST(Stations, ATakeThatCannotAskTheServerIsNotATakeWithoutARow) {
+    PlanServer server;
+    server.push("ward", 1);
+    auto store = server.open("ward", Logins::station);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->take("SIM1")->row, 0);
+    EXPECT_FALSE(store->take("SIM2").has_value());
+    EXPECT_FALSE(store->take_failure().has_value());
+    ASSERT_EQ(PgCluster::get().stop_server(), std::nullopt);
+    EXPECT_FALSE(store->take("SIM2").has_value());
+    const StoreStatus failure = store->take_failure();
+    ASSERT_EQ(PgCluster::get().start_server(), std::nullopt);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind, StoreError::Kind::Unreachable) << failure->text.toStdString();
+    EXPECT_FALSE(store->take("SIM2").has_value());
+    EXPECT_FALSE(store->take_failure().has_value());
 }
 
 // What each login may do from the command line, and what a server out of
@@ -362,7 +419,7 @@ TEST(Stations, RefusalsAndAServerOutOfReachAreToldWithTheirExitStatus) {
          {"plan", "push", shop.base(), shop.plan_file(), "--db", shop.conninfo(Logins::station), "--name", "other"},
          6, "does not let the login bench1 read the stations' programming log"},
         {"a station may not settle",
-         {"plan", "settle", "--db", shop.conninfo(Logins::station), "--plan", "ward", "--row", "1", "--as", "skip"},
+         {"plan", "settle", "--db", shop.conninfo(Logins::station), "--plan", "ward", "--row", "2", "--as", "skip"},
          6, "does not let the login bench1 settle a row (skip)"},
         {"an outsider may not take rows",
          {"batch", "--db", shop.conninfo(Logins::outsider), "--plan", "ward", "--port", "/dev/null", "--no-wait"},

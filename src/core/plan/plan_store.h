@@ -114,6 +114,9 @@ struct RowView {
     int failures = 0;
     /// Why its last attempt failed, was cut off or found no box.
     QString reason;
+    /// In doubt, and its box is reading its pager back now: it may come
+    /// back to the queue.
+    bool reading_back = false;
     /// Every attempt the record holds for it, oldest first.
     std::vector<AttemptView> attempts;
 };
