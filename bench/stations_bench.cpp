@@ -14,7 +14,7 @@
 // fixed erase time, served by a child process of this program. The plan
 // server is the one the PG* variables name: run it beside a throwaway one,
 //
-//   scripts/with-postgres build/bench/stations_bench [erase_ms] [rows for one box]
+//   scripts/with-postgres build/bench/stations_bench [erase_ms [rows for one box] | takes]
 //
 // It sets the plan schema up and makes the logins it uses (vxb_station1 ...
 // vxb_station3, vxb_boss) in that database.
@@ -219,20 +219,9 @@ GRANT vx420_supervisor TO vxb_boss;
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc > 3 && QString(argv[1]) == "--serve") return serve(std::atoi(argv[2]), std::atoi(argv[3]));
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariable("PGHOST").isEmpty()) {
-        std::fprintf(stderr, "usage: scripts/with-postgres %s [erase_ms] [rows for one box]\n", argv[0]);
-        return 2;
-    }
-    const int erase_ms = argc > 1 ? std::max(0, std::atoi(argv[1])) : 200;
-    const int rows_one = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
-    set_up();
+/// Parts 1 and 2: whether their goals were met.
+bool pagers_per_hour(int erase_ms, int rows_one) {
     bool met = true;
-
     std::printf("one station, one box: a plan of %d pagers (write and verify each), --no-wait, erase %d ms\n",
                 rows_one, erase_ms);
     double one_rate = 0;
@@ -244,31 +233,46 @@ int main(int argc, char** argv) {
                     100.0 * r.cpu_ms / r.wall_ms, r.ok ? "" : " (NOT every row done)");
         met = met && r.ok;
     }
-
     const int rows = 36;
     std::printf("three stations of two boxes each: one plan of %d pagers, --no-wait\n", rows);
-    {
-        Served served(6, erase_ms);
-        const auto& d = served.devices;
-        const StationsRun r = stations_on(push("six", rows, 1400001), {{d[0], d[1]}, {d[2], d[3]}, {d[4], d[5]}});
-        const double rate = 3600000.0 * rows / r.wall_ms;
-        const double share = rate / one_rate;
-        const double cpu_share = 100.0 * r.cpu_ms / r.wall_ms / 6;
-        std::printf("  wall %.0f ms, %.0f pagers per hour, %.2f x one box (goal >= %.1f), cpu per box %.1f%% "
-                    "(goal < 5%%)%s\n",
-                    r.wall_ms, rate, share, 0.9 * 6, cpu_share, r.ok ? "" : " (NOT every row done)");
-        met = met && r.ok && share >= 0.9 * 6 && cpu_share < 5.0;
-    }
+    Served served(6, erase_ms);
+    const auto& d = served.devices;
+    const StationsRun r = stations_on(push("six", rows, 1400001), {{d[0], d[1]}, {d[2], d[3]}, {d[4], d[5]}});
+    const double rate = 3600000.0 * rows / r.wall_ms;
+    const double share = rate / one_rate;
+    const double cpu_share = 100.0 * r.cpu_ms / r.wall_ms / 6;
+    std::printf("  wall %.0f ms, %.0f pagers per hour, %.2f x one box (goal >= %.1f), cpu per box %.1f%% "
+                "(goal < 5%%)%s\n",
+                r.wall_ms, rate, share, 0.9 * 6, cpu_share, r.ok ? "" : " (NOT every row done)");
+    return met && r.ok && share >= 0.9 * 6 && cpu_share < 5.0;
+}
 
-    const int takers = 16;
+/// Part 3: whether its goal was met.
+bool takes(int takers) {
     std::printf("%d boxes taking rows of one plan at once (take, mark, end; 25 rows each)\n", takers);
-    {
-        const std::vector<double> t = takes_at_once(takers, 25);
-        auto at = [&](double q) { return t[std::min(t.size() - 1, size_t(q * double(t.size())))]; };
-        std::printf("  %zu takes: p50 %.1f ms, p99 %.1f ms, max %.1f ms (goal p99 < 50 ms)\n", t.size(), at(0.5),
-                    at(0.99), t.back());
-        met = met && at(0.99) < 50.0;
+    const std::vector<double> t = takes_at_once(takers, 25);
+    auto at = [&](double q) { return t[std::min(t.size() - 1, size_t(q * double(t.size())))]; };
+    std::printf("  %zu takes: p50 %.1f ms, p99 %.1f ms, max %.1f ms (goal p99 < 50 ms)\n", t.size(), at(0.5),
+                at(0.99), t.back());
+    return at(0.99) < 50.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 3 && QString(argv[1]) == "--serve") return serve(std::atoi(argv[2]), std::atoi(argv[3]));
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariable("PGHOST").isEmpty()) {
+        std::fprintf(stderr, "usage: scripts/with-postgres %s [erase_ms [rows for one box] | takes]\n", argv[0]);
+        return 2;
     }
+    // "takes" alone measures the takes of 16 boxes at once.
+    const bool takes_only = argc > 1 && QString(argv[1]) == "takes";
+    const int erase_ms = argc > 1 && !takes_only ? std::max(0, std::atoi(argv[1])) : 200;
+    const int rows_one = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+    set_up();
+    bool met = takes_only || pagers_per_hour(erase_ms, rows_one);
+    met = takes(16) && met;
     std::printf("goals: %s\n", met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

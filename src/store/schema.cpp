@@ -149,7 +149,12 @@ CREATE TRIGGER log_rows_never_emptied BEFORE TRUNCATE ON vx420.log_rows
 // reading back (a row in doubt that may come back to the queue), for the
 // other stations' boxes to wait for it.
 const Sql version_3 = R"SQL(
-DROP FUNCTION IF EXISTS vx420.plan_rows(bigint);
+DO $$
+BEGIN
+    IF to_regprocedure('vx420.plan_rows(bigint)') IS NOT NULL THEN
+        DROP FUNCTION vx420.plan_rows(bigint);
+    END IF;
+END $$;
 )SQL";
 
 const Sql steps[] = {version_1, version_2, version_3};
