@@ -9,6 +9,7 @@
 // a write.
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include "core/files/batch_results.h"
 #include "core/loading.h"
 #include "link/frame.h"
+#include "link/plan_watcher.h"
 #include "link/pty_server.h"
 #include "link/simulated_programmer.h"
 #include "store/plan_server.h"
@@ -400,6 +402,31 @@ TEST(Stations, ATakeThatCannotAskTheServerIsNotATakeWithoutARow) {
     EXPECT_EQ(failure->kind, StoreError::Kind::Unreachable) << failure->text.toStdString();
     EXPECT_FALSE(store->take("SIM2").has_value());
     EXPECT_FALSE(store->take_failure().has_value());
+}
+
+// A live view's ear on a plan: the rows another station changes are told
+// as signals, and after a dropped connection (heard again at once) every
+// row is to be read again.
+TEST(Stations, AWatcherTellsTheRowsOtherStationsChange) {
+    PlanServer server;
+    const qint64 plan = server.push("ward", 20);
+    PlanWatcher watcher(server.conninfo(Logins::supervisor), plan);
+    QSignalSpy changed(&watcher, &PlanWatcher::rows_changed);
+    QSignalSpy all(&watcher, &PlanWatcher::all_changed);
+    auto store = server.open("ward", Logins::station);
+    ASSERT_TRUE(store);
+    // Rows are taken until the watcher, listening by then, hears one.
+    std::vector<int> taken;
+    for (int i = 0; i < 20 && changed.isEmpty(); ++i) {
+        taken.push_back(store->take(QString("SIM%1").arg(i + 1))->row);
+        changed.wait(250);
+    }
+    ASSERT_FALSE(changed.isEmpty());
+    for (int r : changed.first().first().value<QList<int>>())
+        EXPECT_NE(std::find(taken.begin(), taken.end(), r), taken.end()) << r;
+
+    server.end_sessions(Logins::supervisor);
+    EXPECT_TRUE(all.wait(10000));
 }
 
 // What each login may do from the command line, and what a server out of
