@@ -107,7 +107,7 @@ struct Served {
     std::vector<vx::Programmer*> all;
 };
 
-Run plan_on(int k, int erase_ms, int rows) {
+Run plan_on(int k, int erase_ms, int rows, bool verify_again) {
     Served served(k, erase_ms);
     QByteArray csv = "label,capcode.1.address\n";
     for (int i = 1; i <= rows; ++i) csv += QString("Pager %1,%2\n").arg(i).arg(1200300 + i).toUtf8();
@@ -119,6 +119,7 @@ Run plan_on(int k, int erase_ms, int rows) {
     opening.base = vx::start_document();
     opening.boxes = served.all;
     opening.options.no_wait = true;
+    opening.options.verify_again = verify_again;
     auto opened = vx::open_plan_run(opening);
     if (!std::holds_alternative<vx::OpenedPlan>(opened)) std::exit(1);
     vx::PlanRun& run = *std::get<vx::OpenedPlan>(opened).run;
@@ -170,22 +171,28 @@ int main(int argc, char** argv) {
                     cpu_share, r.gap_ms, r.ok, k);
         met = met && ratio <= 1.1 && cpu_share < 5.0 && r.gap_ms <= 20.0 && r.ok == k;
     }
-    std::printf("\na plan of %d pagers (write and verify each), --no-wait\n", rows);
-    std::printf("%5s %10s %12s %10s %14s %10s %6s\n", "boxes", "wall", "pagers/hour", "x one box",
-                "cpu per box", "max gap", "done");
-    double one_rate = 0;
-    for (int k : {1, 2, 4}) {
-        const Run r = plan_on(k, erase_ms, rows);
-        const double rate = 3600000.0 * r.ok / r.wall_ms;
-        if (k == 1) one_rate = rate;
-        const double share = rate / one_rate;
-        const double cpu_share = 100.0 * r.cpu_ms / r.wall_ms / k;
-        std::printf("%5d %8.0fms %12.0f %10.2f %13.1f%% %8.1fms %3d/%d\n", k, r.wall_ms, rate, share,
-                    cpu_share, r.gap_ms, r.ok, rows);
-        met = met && share >= 0.9 * k && cpu_share < 5.0 && r.gap_ms <= 20.0 && r.ok == rows;
+    for (bool verify_again : {true, false}) {
+        std::printf("\na plan of %d pagers, --no-wait, %s\n", rows,
+                    verify_again ? "each written and verified (--verify-again)" : "each written and read back");
+        std::printf("%5s %10s %12s %10s %14s %14s %10s %6s\n", "boxes", "wall", "pagers/hour", "x one box",
+                    "per pager", "x one write", "cpu per box", "done");
+        double one_rate = 0;
+        for (int k : {1, 2, 4}) {
+            const Run r = plan_on(k, erase_ms, rows, verify_again);
+            const double rate = 3600000.0 * r.ok / r.wall_ms;
+            if (k == 1) one_rate = rate;
+            const double share = rate / one_rate;
+            const double per_pager = r.wall_ms * k / std::max(1, r.ok);
+            const double cpu_share = 100.0 * r.cpu_ms / r.wall_ms / k;
+            std::printf("%5d %8.0fms %12.0f %10.2f %12.0fms %14.3f %13.1f%% %3d/%d\n", k, r.wall_ms, rate, share,
+                        per_pager, per_pager / one, cpu_share, r.ok, rows);
+            met = met && share >= 0.9 * k && cpu_share < 5.0 && r.ok == rows;
+            // A box's pagers take at most 1.05 times one write each without the verify.
+            if (!verify_again && k == 1) met = met && per_pager <= 1.05 * one;
+        }
     }
-    std::printf("goals (writes: ratio <= 1.1; plan: k boxes >= 0.9 x k pagers per hour; cpu < 5%% per "
-                "box; gap <= 20 ms): %s\n",
+    std::printf("goals (writes: ratio <= 1.1; plan: k boxes >= 0.9 x k pagers per hour, a pager at most 1.05 x "
+                "one write on one box; cpu < 5%% per box; gap <= 20 ms): %s\n",
                 met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

@@ -7,11 +7,13 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <map>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "core/plan/log_history.h"
 #include "link/plan_notes.h"
 #include "link/plan_opening.h"
 #include "link/programmer.h"
@@ -24,8 +26,10 @@ const NoteWords terminal_words{[](int b) { return QString("press %1").arg(b + 1)
                                [](int row) { return QString("--give-up %1").arg(row); }};
 
 int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
-    if (r.what == PlanRefusal::What::Refused) {
-        t.err("The plan " + plan_path + " is refused; nothing was written:\n");
+    if (r.what == PlanRefusal::What::Refused || r.what == PlanRefusal::What::Given) {
+        t.err("The plan " + plan_path + " is refused" +
+              (r.what == PlanRefusal::What::Given ? QString(": its capcodes were given to pagers before") : QString()) +
+              "; nothing was written:\n");
         for (const QString& why : r.reasons) t.err("  " + why + "\n");
     } else {
         t.err(r.reasons.join("\n") + "\n");
@@ -33,24 +37,62 @@ int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
     return r.kind == StoreError::Kind::Unreachable ? no_programmer : file_failed;
 }
 
-/// The rows whose pagers the technician set aside (--give-up): each must
-/// be in doubt. False (told) when one is not.
-bool give_up_rows(Invocation& in, PlanRun& run) {
+/// The rows the technician names before the run: pagers of rows in doubt
+/// set aside (--give-up), done rows' pagers replaced (--redo). False (told)
+/// when a row is not as the option needs it.
+bool settle_named_rows(Invocation& in, PlanRun& run) {
     Terminal& t = in.context.terminal;
-    for (int number : in.give_up) {
-        const auto& rows = run.plan().rows;
-        const auto at = std::find_if(rows.begin(), rows.end(), [&](const PlanRow& r) { return r.number == number; });
-        const auto why = at == rows.end() ? std::optional<StoreError>(StoreError{StoreError::Kind::Refused,
-                                                                                 QString("there is no row %1").arg(number)})
-                                          : run.give_up(int(at - rows.begin()));
-        if (why) {
-            t.err("vx420 batch: --give-up " + QString::number(number) + ": " + why->text + "\n");
-            return false;
+    const struct {
+        const char* option;
+        const QList<int>& rows;
+        StoreStatus (PlanRun::*act)(int);
+        const char* told;
+    } named[] = {
+        {"--give-up", in.give_up, &PlanRun::give_up, ": its pager is set aside; the row goes to the next pager"},
+        {"--redo", in.redo, &PlanRun::redo, ": its pager is replaced; the row goes to the next pager"},
+    };
+    for (const auto& n : named)
+        for (int number : n.rows) {
+            const auto& rows = run.plan().rows;
+            const auto at = std::find_if(rows.begin(), rows.end(), [&](const PlanRow& r) { return r.number == number; });
+            const auto why = at == rows.end()
+                                 ? StoreStatus(StoreError{StoreError::Kind::Refused, QString("there is no row %1").arg(number)})
+                                 : (run.*n.act)(int(at - rows.begin()));
+            if (why) {
+                t.err(QString("vx420 batch: %1 %2: ").arg(n.option).arg(number) + why->text + "\n");
+                return false;
+            }
+            t.err(row_name(run, int(at - rows.begin())) + n.told + "\n");
         }
-        t.err(row_name(run, int(at - rows.begin())) + ": its pager is set aside; the row goes to the next pager\n");
-    }
     return true;
 }
+
+/// On a terminal, the line under the others shows how far each busy box
+/// is with its pager ("SIM1 45%  SIM2 80%").
+class BoxProgress {
+public:
+    BoxProgress(Terminal& t, PlanRun& run) : t_(t), run_(run) {}
+    ~BoxProgress() { t_.status({}); }
+    void set(int box, int percent) {
+        if (percents_[box] == percent) return;
+        percents_[box] = percent;
+        show();
+    }
+    void clear_box(int box) {
+        if (percents_.erase(box)) show();
+    }
+
+private:
+    void show() {
+        QStringList parts;
+        for (const auto& [box, percent] : percents_)
+            parts << QString("%1 %2%").arg(run_.programmer(box).port_name()).arg(percent);
+        t_.status(parts.join("  "));
+    }
+    Terminal& t_;
+    PlanRun& run_;
+    std::map<int, int> percents_;
+};
 
 }  // namespace
 
@@ -102,6 +144,10 @@ int batch(Invocation& in) {
     opening.boxes = s.boxes();
     opening.options.no_wait = in.no_wait;
     opening.options.backup_pager = in.backup_pager;
+    opening.options.verify_again = in.verify_again;
+    FileLogHistory history(in.context.data_path);
+    if (!on_server && !in.context.data_path.isEmpty()) opening.history = &history;
+    opening.reuse_capcodes = in.reuse_capcodes;
     auto opening_result = open_plan_run(opening);
     if (const auto* refusal = std::get_if<PlanRefusal>(&opening_result)) return refused(t, *refusal, plan_path);
     OpenedPlan& plan = std::get<OpenedPlan>(opening_result);
@@ -113,27 +159,31 @@ int batch(Invocation& in) {
                   .arg(plan.done_before));
     else if (plan.done_before > 0)
         t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
-    if (!give_up_rows(in, run)) return usage_error;
+    if (!settle_named_rows(in, run)) return usage_error;
     for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
     QEventLoop loop;
-    // A box's line once for each thing it says (a step begun is told by
-    // the run and again by the box).
-    std::vector<QString> said(run.boxes().size());
+    BoxProgress progress(t, run);
+    auto line = [&](const QString& text) { t.err(text + "\n"); };
+    for (int b = 0; b < int(run.boxes().size()); ++b)
+        QObject::connect(&run.programmer(b), &Programmer::overall_changed, &loop,
+                         [&progress, b](const OverallProgress& o) { progress.set(b, int(o.done * 100)); });
     QObject::connect(&run, &PlanRun::box_changed, &loop, [&](int b) {
+        const PlanRun::BoxPhase phase = run.boxes()[size_t(b)].phase;
+        if (phase != PlanRun::BoxPhase::Reading && phase != PlanRun::BoxPhase::Writing &&
+            phase != PlanRun::BoxPhase::Verifying)
+            progress.clear_box(b);
         const QString note = box_note(run, b, terminal_words);
-        if (note.isEmpty() || note == said[size_t(b)]) return;
-        said[size_t(b)] = note;
-        t.err(run.programmer(b).port_name() + ": " + note + "\n");
+        if (!note.isEmpty()) line(run.programmer(b).port_name() + ": " + note);
     });
     QObject::connect(&run, &PlanRun::attempt_ended, &loop, [&](int r, int, AttemptEnd ending) {
         const QString note = attempt_note(run, r, ending);
-        if (!note.isEmpty()) t.err(note + "\n");
+        if (!note.isEmpty()) line(note);
     });
-    QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { t.err(run.problem() + "\n"); });
+    QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { line(run.problem()); });
     QObject::connect(&run, &PlanRun::record_waits, &loop, [&](int b, const QString& why) {
-        t.err(run.programmer(b).port_name() + ": " + row_name(run, run.boxes()[size_t(b)].row) +
-              ": the pager is done with; its record waits for the plan server: " + why + "\n");
+        line(run.programmer(b).port_name() + ": " + row_name(run, run.boxes()[size_t(b)].row) +
+             ": the pager is done with; its record waits for the plan server: " + why);
     });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
     // A box's number starts it; q, or the end of the input (no one is left
@@ -158,6 +208,7 @@ int batch(Invocation& in) {
     });
     loop.exec();
     t.stop_keys();
+    t.status({});
 
     t.err(totals_note(run) + (on_server ? ". Record: " : ". Results: ") + plan.results_path + "\n");
     if (s.interrupted()) return s.interrupt_status();

@@ -39,6 +39,31 @@ std::function<Why(Invocation&, const Values&)> keeps(QString Invocation::*field)
     };
 }
 
+/// Plan rows by their number in the spreadsheet.
+std::function<Why(Invocation&, const Values&)> rows_into(QList<int> Invocation::*rows, const char* option) {
+    return [rows, option](Invocation& in, const Values& v) -> Why {
+        for (const QString& row : v) {
+            bool ok = false;
+            const int n = row.toInt(&ok);
+            if (!ok || n < 2) return QString("%1 takes a plan row's number (the header is row 1)").arg(option);
+            (in.*rows) << n;
+        }
+        return std::nullopt;
+    };
+}
+
+/// A whole number of at least `least`, or an address in hexadecimal (0x200).
+std::function<Why(Invocation&, const Values&)> sim_number(int least, const char* option, int& (*field)(Invocation&)) {
+    return [least, option, field](Invocation& in, const Values& v) -> Why {
+        bool ok = false;
+        const QString text = v.last();
+        const int n = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
+        if (!ok || n < least) return QString("%1 takes a number of at least %2").arg(option).arg(least);
+        field(in) = n;
+        return std::nullopt;
+    };
+}
+
 const std::vector<OptionSpec>& option_table() {
     // In the order the help lists them.
     static const std::vector<OptionSpec> options = {
@@ -97,15 +122,24 @@ const std::vector<OptionSpec>& option_table() {
              return std::nullopt;
          }},
         {"give-up", 0, "ROW", "the pager of plan row ROW, in doubt, was set aside: the row goes to the next pager",
-         [](Invocation& in, const Values& v) -> Why {
-             for (const QString& row : v) {
-                 bool ok = false;
-                 const int n = row.toInt(&ok);
-                 if (!ok || n < 1) return QString("--give-up takes a plan row's number");
-                 in.give_up << n;
-             }
+         rows_into(&Invocation::give_up, "--give-up")},
+        {"redo", 0, "ROW", "plan row ROW, done, goes to a replacement pager; the record marks the first one replaced",
+         rows_into(&Invocation::redo, "--redo"), nullptr, "db"},
+        {"verify-again", 0, nullptr, "verify each pager after its write (which has read both banks back already)",
+         sets(&Invocation::verify_again)},
+        {"reuse-capcodes", 0, nullptr, "give capcodes that the programming log shows given to pagers before",
+         sets(&Invocation::reuse_capcodes)},
+        {"paced", 0, nullptr, "answer at the line's real speed, erasing as a real box takes",
+         [](Invocation& in, const Values&) -> Why {
+             in.sim.paced = true;
              return std::nullopt;
          }},
+        {"silent-after", 0, "N", "answer N requests, then nothing (a pulled cable)",
+         sim_number(0, "--silent-after", [](Invocation& in) -> int& { return in.sim.silent_after; })},
+        {"nak-write", 0, "N", "refuse the first N blocks written (N pagers' writes fail)",
+         sim_number(1, "--nak-write", [](Invocation& in) -> int& { return in.sim.nak_write; })},
+        {"bad-byte", 0, "ADDR", "a pager cell at ADDR (0x200) that never holds what was written: read-backs fail",
+         sim_number(0, "--bad-byte", [](Invocation& in) -> int& { return in.sim.bad_byte; })},
         {"db", 0, "CONNINFO",
          "the plan server: a libpq connection string (postgresql://USER@HOST/DB, key=value pairs, or "
          "service=NAME); never a password in it: libpq reads ~/.pgpass (or PGPASSFILE)",
@@ -184,7 +218,8 @@ const std::vector<CommandSpec>& command_table() {
          {"port", "simulator", "simulators", "quiet"}, 1, 1, verify, true},
         {"batch",
          "BASE.tbl PLAN.csv --port P [--port P2 ...] [--no-wait] [--results FILE] [--allow-repeats] "
-         "[--backup-pager] [--shared COLUMN] [--keep-column COLUMN] [--give-up ROW]",
+         "[--backup-pager] [--shared COLUMN] [--keep-column COLUMN] [--give-up ROW] [--redo ROW] "
+         "[--verify-again] [--reuse-capcodes]",
          "Program pagers from a list, on one or several boxes at once.",
          "PLAN.csv has one row per pager: an optional label column and settings by name "
          "(capcode.1.address, ...; 'vx420 fields' lists them) with values as 'vx420 show' prints "
@@ -208,9 +243,10 @@ const std::vector<CommandSpec>& command_table() {
          "rows are in work elsewhere. Exit status 3 too when the server cannot be reached, 6 when it refuses "
          "the login.",
          {"port", "simulator", "simulators", "quiet", "yes", "backup-pager", "no-wait", "results", "allow-repeats",
-          "shared", "keep-column", "give-up", "db", "plan"},
+          "shared", "keep-column", "give-up", "redo", "verify-again", "reuse-capcodes", "db", "plan"},
          2, 2, batch, true, false, "db",
-         "--db CONNINFO --plan NAME --port P [--port P2 ...] [--no-wait] [--backup-pager] [--give-up ROW]"},
+         "--db CONNINFO --plan NAME --port P [--port P2 ...] [--no-wait] [--backup-pager] [--give-up ROW] "
+         "[--verify-again]"},
         {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "", {"json"}, 1, 1, show},
         {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
          "Bytes that no setting covers are listed by address.", {"json"}, 2, 2, diff},
@@ -224,6 +260,13 @@ const std::vector<CommandSpec>& command_table() {
          "input.",
          {"output"}, 1, 1, import_settings, false, true},
         {"fields", "", "List the settings: name, address, bits and values.", "", {}, 0, 0, fields},
+        {"simulate", "[--paced] [--silent-after N] [--nak-write N] [--bad-byte ADDR]",
+         "Serve a simulated box with a pager on a pseudo-terminal, to rehearse on the serial path.",
+         "Prints the device path to give --port, and serves until Ctrl+C or SIGTERM. --paced answers "
+         "at the line's real speed; --silent-after, --nak-write and --bad-byte make the box fail on "
+         "purpose (a pulled cable, refused writes, a pager cell that fails every read-back). What is "
+         "programmed on it is a rehearsal: its capcodes never count as given to a pager.",
+         {"paced", "silent-after", "nak-write", "bad-byte"}, 0, 0, simulate},
         {.name = "db init",
          .usage = "--db CONNINFO",
          .summary = "Set up or upgrade the plan schema on a plan server.",
@@ -238,12 +281,12 @@ const std::vector<CommandSpec>& command_table() {
          .required = {"db"}},
         {.name = "plan push",
          .usage = "BASE.tbl PLAN.csv --db CONNINFO --name NAME [--lease SECONDS] [--shared COLUMN ...] "
-                  "[--keep-column COLUMN ...]",
+                  "[--keep-column COLUMN ...] [--reuse-capcodes]",
          .summary = "Put a plan on a plan server for several stations.",
          .details = "The plan is checked as batch checks it, the capcodes given to pagers before (the server's "
                     "programming log) included, and stored with its base table, both their hashes and its rows. "
                     "A name already in use is refused. A supervisor's login.",
-         .options = {"db", "name", "lease", "shared", "keep-column", "allow-repeats"},
+         .options = {"db", "name", "lease", "shared", "keep-column", "allow-repeats", "reuse-capcodes"},
          .min_args = 2,
          .max_args = 2,
          .run = plan_push,

@@ -30,6 +30,16 @@ struct Invocation {
     /// batch, plan push --shared: capcode settings meant for every pager;
     /// --keep-column: columns that are no settings, kept for the results.
     QStringList shared, keep_columns;
+    /// batch --redo: done rows whose pagers are replaced; --verify-again:
+    /// each pager verified after its write; --reuse-capcodes: capcodes the
+    /// log shows given before may be given again.
+    QList<int> redo;
+    bool verify_again = false, reuse_capcodes = false;
+    /// simulate: how the simulated box behaves.
+    struct {
+        bool paced = false;
+        int silent_after = -1, nak_write = 0, bad_byte = -1;
+    } sim;
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
@@ -58,5 +68,8 @@ int plan_push(Invocation& in);
 int plan_status(Invocation& in);
 int plan_settle(Invocation& in);
 int plan_export(Invocation& in);
+int simulate(Invocation& in);
+int plan_check(Invocation& in);
+int plan_report(Invocation& in);
 
 }  // namespace vx::cli

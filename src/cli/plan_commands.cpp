@@ -23,6 +23,7 @@
 #include "core/files/csv.h"
 #include "core/files/data_folder.h"
 #include "core/loading.h"
+#include "core/plan/log_history.h"
 #include "link/plan_board.h"
 #include "link/plan_watcher.h"
 #include "store/pg_connection.h"
@@ -64,10 +65,8 @@ QString row_name(const ServerStore& store, int r) {
 }
 
 // The check a pushed plan gets: read_plan's, as a batch checks a plan
-// file, and then the capcodes the stations' log says pagers were given
-// before. The seam for the plan's own check: once read_plan looks the
-// capcodes up through a CapcodeHistory itself, this hands it the server's
-// and the loop below goes.
+// file, and the capcodes given before as a batch looks them up, in the
+// stations' programming log on the server.
 std::variant<Plan, QStringList> check_plan_for_push(const QByteArray& csv, const Document& base, Invocation& in,
                                                     CapcodeHistory& history) {
     PlanCheck check;
@@ -76,33 +75,14 @@ std::variant<Plan, QStringList> check_plan_for_push(const QByteArray& csv, const
     check.keep_columns = in.keep_columns;
     auto read = read_plan(csv, base, check);
     if (auto* bad = std::get_if<QStringList>(&read)) return *bad;
-    Plan plan = std::get<Plan>(read);
-    QStringList bad;
+    if (in.reuse_capcodes || in.allow_repeats) return read;
     auto given = history.given_except(in.plan_name);
     if (auto* why = std::get_if<QString>(&given)) return QStringList{"the capcodes given before: " + *why};
-    std::map<uint32_t, const GivenCapcode*> before;
-    for (const GivenCapcode& g : std::get<std::vector<GivenCapcode>>(given)) before.emplace(g.capcode, &g);
-    for (const PlanRow& row : plan.rows) {
-        const Document doc = row_document(base, row);
-        for (int slot = 0; slot < capcode_slots; ++slot) {
-            if (!doc.image.get_bits(capcode_record(slot), 0, 1)) continue;
-            const QString column = QString("capcode.%1.address").arg(slot + 1);
-            if (in.allow_repeats || in.shared.contains(column)) continue;
-            const auto found = before.find(capcode_in_slot(doc.image, slot));
-            if (found == before.end()) continue;
-            const GivenCapcode& g = *found->second;
-            bad << QString("row %1%2: capcode %3 was given to a pager before (%4%5 on %6, %7)")
-                       .arg(row.number)
-                       .arg(row.label.isEmpty() ? QString() : " (" + row.label + ")")
-                       .arg(QString::fromStdString(capcode_text(g.capcode)))
-                       .arg(g.label.isEmpty() ? QString("a single write") : g.label)
-                       .arg(g.plan.isEmpty() ? QString() : ", plan " + g.plan)
-                       .arg(g.port)
-                       .arg(log_time(g.when));
-        }
-    }
-    if (!bad.isEmpty()) return bad;
-    return plan;
+    const QStringList before = capcodes_given_before(std::get<Plan>(read), base, check,
+                                                     std::get<std::vector<GivenCapcode>>(given),
+                                                     "--reuse-capcodes to give it again on purpose");
+    if (!before.isEmpty()) return before;
+    return read;
 }
 
 }  // namespace

@@ -25,10 +25,28 @@ void StdTerminal::out_bytes(const QByteArray& bytes) {
         output_failure_ = errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("a write failed");
 }
 
-void StdTerminal::err(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
+void StdTerminal::write_err(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+void StdTerminal::err(const QString& text) {
+    // The status line gives way to the line, and comes back under it.
+    if (status_drawn_) write_err("\r\033[K");
+    status_drawn_ = false;
+    write_err(text.toLocal8Bit());
+    if (!status_.isEmpty() && text.endsWith('\n')) {
+        write_err(status_.toLocal8Bit());
+        status_drawn_ = true;
+    }
+}
+
+void StdTerminal::status(const QString& line) {
+    if (!error_is_terminal() || line == status_) return;
+    status_ = line;
+    if (status_drawn_) write_err("\r\033[K");
+    status_drawn_ = !status_.isEmpty();
+    if (status_drawn_) write_err(status_.toLocal8Bit());
 }
 
 QByteArray StdTerminal::read_all_input() {

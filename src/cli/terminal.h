@@ -39,6 +39,10 @@ public:
     /// Why standard output lost bytes (a full disk, a closed file), if it
     /// did: a table sent there is then not whole, and the command failed.
     virtual std::optional<QString> output_failure() const { return std::nullopt; }
+    /// A line kept under the others on a terminal (how far the boxes are),
+    /// drawn again after every line written; empty: none. Nothing where
+    /// standard error is no terminal.
+    virtual void status(const QString& line) { (void)line; }
 };
 
 /// The process's own standard streams.
@@ -55,12 +59,16 @@ public:
     void read_keys(std::function<void(QChar)> key, std::function<void()> end) override;
     void stop_keys() override;
     std::optional<QString> output_failure() const override { return output_failure_; }
+    void status(const QString& line) override;
     ~StdTerminal() override;
 
 private:
+    void write_err(const QByteArray& bytes);
     struct Keys;
     std::unique_ptr<Keys> keys_;
     std::optional<QString> output_failure_;
+    QString status_;
+    bool status_drawn_ = false;
 };
 
 /// The window's messages as lines on standard error. A question is asked

@@ -4,6 +4,7 @@
 #include "link/programmer.h"
 #include "link/pump.h"
 #include "link/qt_serial_link.h"
+#include "link/simulated_ports.h"
 #include "link/simulated_programmer.h"
 
 namespace vx {
@@ -69,6 +70,8 @@ Programmer& Boxes::programmer(const QString& name) {
             make = [name] { return std::make_unique<QtSerialLink>(name); };
         }
         slot = std::make_unique<Programmer>(name, std::move(make), pump_, data_path_);
+        // A simulated box programs no pager: a rehearsal.
+        slot->set_rehearsal(is_simulated(name) || is_simulated_port(name));
     }
     return *slot;
 }

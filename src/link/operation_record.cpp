@@ -68,6 +68,9 @@ void OperationRecord::finish(const TransferEnd* end, const ConfigImage* image,
     row.duration_ms = clock_.elapsed();
     row.label = label_;
     row.plan_row = plan_row_;
+    row.plan = plan_;
+    row.record = record_;
+    row.rehearsal = rehearsal_;
     if (auto error = log_->append(row)) problems_ << *error;
 }
 

@@ -35,10 +35,14 @@ public:
     /// The messages to show the user through, so that the log has them.
     Messages& messages() { return heard_; }
     /// The pager of a plan the operation is about, for its log row.
-    void set_plan(const QString& label, int row) {
+    void set_plan(const QString& label, int row, const QString& plan = {}, const QString& record = {}) {
         label_ = label;
         plan_row_ = row;
+        plan_ = plan;
+        record_ = record;
     }
+    /// The box is simulated: its rows say rehearsal.
+    void set_rehearsal(bool rehearsal) { rehearsal_ = rehearsal; }
     /// Keeps a backup of a table image (PC characters) for this operation,
     /// named after it or after what it holds ("before-write").
     void backup(const ConfigImage& image, const QString& kind = {});
@@ -68,6 +72,8 @@ private:
     QStringList problems_;
     QString label_;
     int plan_row_ = 0;
+    QString plan_, record_;
+    bool rehearsal_ = false;
     QElapsedTimer clock_;
 };
 

@@ -53,6 +53,8 @@ struct ReadRequest {
 struct PlanTag {
     QString label;
     int row = 0;
+    /// The plan, and the record its rows are kept in.
+    QString plan, record;
 };
 
 /// A write of a document as the user typed it (prompt texts in PC

@@ -28,6 +28,14 @@ QString row_name(const PlanRun& run, int r) {
 
 QString box_note(const PlanRun& run, int b, const NoteWords& words) {
     const PlanRun::Box& box = run.boxes()[size_t(b)];
+    // A box stopped is started again by the technician, or stays stopped.
+    const QString again = run.no_wait() ? QString("it takes no more rows") : words.start(b) + " to go on";
+    if (box.phase == PlanRun::BoxPhase::Finished && box.suspect)
+        return QString("set the failed pager aside; it failed %1 pagers in a row: check its cradle and cable; ")
+                   .arg(PlanRun::failures_before_stop) +
+               again;
+    if (box.phase == PlanRun::BoxPhase::Finished && box.no_answer)
+        return "the box does not answer: " + box.last + "; check its power and cable; " + again;
     const QString note = box.no_answer   ? "the box does not answer: " + box.last + "; "
                          : box.set_aside ? QString("set the failed pager aside; ")
                          : !box.settled.isEmpty() && box.phase == PlanRun::BoxPhase::WaitingForPager
@@ -49,9 +57,7 @@ QString box_note(const PlanRun& run, int b, const NoteWords& words) {
                                ? QString("no row is free now; rows are in work at other boxes, one may come back")
                                : box.store_unreachable + "; asking again");
         case PlanRun::BoxPhase::Finished:
-            return note + (box.no_answer                       ? "it takes no more rows"
-                           : run.closing() && run.left() > 0   ? "stopped"
-                                                               : "no more rows");
+            return note + (run.closing() && run.left() > 0 ? "stopped" : "no more rows");
         case PlanRun::BoxPhase::Idle: break;
     }
     return {};

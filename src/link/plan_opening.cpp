@@ -2,6 +2,7 @@
 #include "link/plan_opening.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "core/files/batch_results.h"
@@ -10,6 +11,7 @@
 #include "core/loading.h"
 #include "core/plan/file_store.h"
 #include "store/server_store.h"
+#include "core/plan/log_history.h"
 
 namespace vx {
 
@@ -78,6 +80,8 @@ std::variant<OpenedPlan, PlanRefusal> open_server_plan_run(const PlanOpening& op
     out.server_plan_id = server.store->plan_id();
     out.station = server.store->login();
     PlanRun::Options options = opening.options;
+    options.plan_name = where.name;
+    options.record = out.results_path;
     options.log = server.store->log();
     // Renewed well before it runs out, while a pager is in work and while a
     // box waits for its pager.
@@ -99,14 +103,25 @@ std::variant<OpenedPlan, PlanRefusal> open_plan_run(const PlanOpening& opening) 
     OpenedPlan opened;
     opened.results_path =
         opening.results_path.isEmpty() ? results_path_for(opening.plan_path) : opening.results_path;
+    // A capcode a pager got under another plan, or by a single write, rings
+    // that pager too: looked up before the first pager of this plan.
+    if (opening.history && !opening.reuse_capcodes && !opening.check.allow_repeats) {
+        auto given = opening.history->given_except(opened.results_path);
+        if (auto* why = std::get_if<QString>(&given)) return PlanRefusal{PlanRefusal::What::Record, {*why}};
+        const QStringList before = capcodes_given_before(plan, opening.base, opening.check,
+                                                         std::get<std::vector<GivenCapcode>>(given), opening.reuse_hint);
+        if (!before.isEmpty()) return PlanRefusal{PlanRefusal::What::Given, before};
+    }
     // The record can be kept, by this run alone, before any pager is
     // programmed: without it a run again would program finished rows a
     // second time.
     auto store = FileStore::open(plan, opening.base, opening.base_name, opened.results_path, opening.tries);
     if (auto* e = std::get_if<StoreError>(&store)) return PlanRefusal{PlanRefusal::What::Record, {e->text}, e->kind};
     std::shared_ptr<PlanStore> kept = std::move(std::get<std::unique_ptr<FileStore>>(store));
-    opened.run = std::make_unique<PlanRun>(std::move(plan), opening.base, std::move(kept), opening.boxes,
-                                           opening.options);
+    PlanRun::Options options = opening.options;
+    options.plan_name = QFileInfo(opening.plan_path).absoluteFilePath();
+    options.record = QFileInfo(opened.results_path).absoluteFilePath();
+    opened.run = std::make_unique<PlanRun>(std::move(plan), opening.base, std::move(kept), opening.boxes, options);
     opened.done_before = opened.run->done();
     opened.base = opening.base;
     return opened;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/files/batch_plan.h"
+#include "core/plan/capcode_history.h"
 #include "link/plan_run.h"
 
 namespace vx {
@@ -46,13 +47,21 @@ struct PlanOpening {
     PlanRun::Options options;
     /// Failed pagers after which a row is left for another run.
     int tries = 3;
+    /// Where capcodes given to pagers before are looked up (none: not
+    /// looked at), unless they may be given again on purpose; the hint says
+    /// how, in the face's words.
+    CapcodeHistory* history = nullptr;
+    bool reuse_capcodes = false;
+    QString reuse_hint = "--reuse-capcodes to give it again on purpose";
 };
 
 /// Why a plan cannot be run: its file cannot be read, the plan is refused
 /// (every bad cell), or its record cannot be kept (another run holds it,
 /// it belongs to another plan, it cannot be written).
 struct PlanRefusal {
-    enum class What { Unreadable, Refused, Record };
+    /// Refused: the plan itself (every bad cell); Given: capcodes given
+    /// to pagers before.
+    enum class What { Unreadable, Refused, Given, Record };
     What what = What::Refused;
     QStringList reasons;
     StoreError::Kind kind = StoreError::Kind::Record;

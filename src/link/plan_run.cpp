@@ -81,9 +81,19 @@ void PlanRun::set_phase(int b, BoxPhase phase) {
     emit box_changed(b);
 }
 
+bool PlanRun::stopped(int b) const {
+    const Box& box = boxes_[size_t(b)];
+    return box.suspect || box.no_answer;
+}
+
 void PlanRun::offer_next(int b) {
     Box& box = boxes_[size_t(b)];
-    const std::optional<Claim> claim = closing_ ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name());
+    // Another box of the run may take rows: a row whose pager failed here
+    // goes to it rather than straight back to this box.
+    bool others = false;
+    for (size_t c = 0; c < boxes_.size(); ++c) others = others || (int(c) != b && !stopped(int(c)));
+    const std::optional<Claim> claim =
+        closing_ || stopped(b) ? std::nullopt : store_->take(programmers_[size_t(b)]->port_name(), others);
     if (!claim) {
         box.row = -1;
         box.in_doubt = false;
@@ -160,12 +170,20 @@ void PlanRun::renew_waiting() {
 
 void PlanRun::offer_to_finished() {
     for (size_t b = 0; b < boxes_.size() && !closing_; ++b)
-        if (boxes_[b].phase == BoxPhase::Finished && !boxes_[b].no_answer) offer_next(int(b));
+        if (boxes_[b].phase == BoxPhase::Finished && !stopped(int(b))) offer_next(int(b));
 }
 
 void PlanRun::start_box(int b) {
     if (b < 0 || b >= int(boxes_.size())) return;
-    if (boxes_[size_t(b)].phase == BoxPhase::WaitingForPager) begin(b);
+    Box& box = boxes_[size_t(b)];
+    if (box.phase == BoxPhase::WaitingForPager) return begin(b);
+    if (box.phase != BoxPhase::Finished || !stopped(b) || closing_) return;
+    // Seen to by the technician: it takes rows again.
+    box.suspect = box.no_answer = false;
+    box.failures_in_a_row = 0;
+    box.set_aside = false;
+    offer_next(b);
+    check_finished();
 }
 
 void PlanRun::begin(int b) {
@@ -174,7 +192,9 @@ void PlanRun::begin(int b) {
     PlanRowRequest request;
     request.store = store_.get();
     request.claim = *claims_[size_t(b)];
-    request.write = {row_document(base_, row), options_.table_file, options_.backup_pager, {row.label, row.number}};
+    request.write = {row_document(base_, row), options_.table_file, options_.backup_pager,
+                     {row.label, row.number, options_.plan_name, options_.record}};
+    request.verify = options_.verify_again;
     request.renew_ms = options_.renew_ms;
     request.record_patience_ms = options_.shared ? options_.patience_ms : 0;
     if (!programmers_[size_t(b)]->program_row(request)) return;  // busy with another operation: it waits
@@ -220,10 +240,18 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
         box.last = end.record.result;
         box.no_answer = *end.end == AttemptEnd::NoAnswer;
         switch (*end.end) {
-            case AttemptEnd::Done: ++done_now_; break;
+            case AttemptEnd::Done:
+                ++done_now_;
+                ++box.passed;
+                box.failures_in_a_row = 0;
+                break;
             case AttemptEnd::Failed:
                 ++failed_;
+                ++box.failed;
                 box.set_aside = true;
+                // Pager after pager failing on one box: the box, its cradle
+                // or its cable, not the pagers.
+                box.suspect = ++box.failures_in_a_row >= failures_before_stop;
                 break;
             case AttemptEnd::CutOff:
                 box.set_aside = true;
@@ -241,16 +269,20 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
         if (o.status == TransferStatus::Interrupted) stop();
     }
     box.phase = BoxPhase::Idle;
-    // A box that does not answer leaves a run that goes on by itself; one
-    // that waits for the technician offers the row again once the box is
-    // seen to. A pager that could not be read back, unattended, is not
-    // tried again and again.
+    // A box that does not answer, or that failed pagers one after the
+    // other, takes no rows until the technician has seen to it and starts
+    // it again (unattended, never): its row went back for the other boxes.
+    // A pager that could not be read back, unattended, is not tried again
+    // and again.
     const bool read_failed = box.in_doubt && !end.settled && !end.store_error;
     const bool failed_here = end.end && *end.end == AttemptEnd::Failed && !end.store_error;
     if (waits_for_store) {
         box.row = -1;
         box.store_unreachable = end.store_error->text;
         wait_for_rows(b);
+    } else if (stopped(b) || (options_.no_wait && read_failed)) {
+        box.row = -1;
+        set_phase(b, BoxPhase::Finished);
     } else if (failed_here && options_.shared && !closing_) {
         // The failed row is for the next pager at another box first: the
         // boxes waiting for rows here are offered it now, those of the
@@ -259,14 +291,19 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
         for (size_t other = 0; other < boxes_.size(); ++other)
             if (int(other) != b && boxes_[other].phase == BoxPhase::WaitingForRows) offer_next(int(other));
         wait_for_rows(b);
-    } else if (options_.no_wait && (box.no_answer || read_failed)) {
-        box.row = -1;
-        set_phase(b, BoxPhase::Finished);
     } else {
         offer_next(b);
     }
     offer_to_finished();
     check_finished();
+}
+
+StoreStatus PlanRun::redo(int r) {
+    if (auto e = store_->redo(r, "replaced: the row goes to a new pager")) return e;
+    refresh_row(r);
+    offer_to_finished();
+    check_finished();
+    return std::nullopt;
 }
 
 StoreStatus PlanRun::give_up(int r) {

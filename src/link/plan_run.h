@@ -33,8 +33,12 @@ public:
         bool no_wait = false;
         /// What each pager held is kept before its write.
         bool backup_pager = false;
-        /// The base table, for the log.
-        QString table_file;
+        /// The base table, the plan and the record of its rows, for the log.
+        QString table_file, plan_name, record;
+        /// A pager is verified after its write. The write has read both
+        /// banks back whole and compared every byte, more than a verify
+        /// reads, so a plan's pager is done without one unless asked.
+        bool verify_again = false;
         /// Where the boxes' programming log goes during the run (a plan
         /// server's log); none: each box's own.
         std::shared_ptr<ProgrammingLog> log;
@@ -52,6 +56,10 @@ public:
         /// gives up (a pager's record waits as long).
         int patience_ms = 60000;
     };
+
+    /// Pagers a box may fail one after the other (each a different row)
+    /// before it is taken for the suspect and stops taking rows.
+    static constexpr int failures_before_stop = 3;
 
     enum class BoxPhase {
         Idle,
@@ -73,8 +81,16 @@ public:
         /// Its last pager failed or was cut off: set it aside.
         bool set_aside = false;
         /// The box itself did not answer on its last try (last says why):
-        /// the pager was not at fault, and its row went back.
+        /// the pager was not at fault, and its row went back. It takes no
+        /// rows until the technician starts it again.
         bool no_answer = false;
+        /// Pagers failed on it one after the other; at failures_before_stop
+        /// it stops taking rows (its cradle or cable is the suspect) until
+        /// the technician starts it again.
+        int failures_in_a_row = 0;
+        bool suspect = false;
+        /// Its own counts in this run.
+        int passed = 0, failed = 0;
         /// The last pager's outcome, as the user was told it.
         QString last;
         /// What reading a pager back found, when it settled a row in doubt.
@@ -90,8 +106,12 @@ public:
 
     /// Each box takes its first row.
     void start();
-    /// The technician has placed the pager on the box: it starts.
+    /// The technician has placed the pager on the box: it starts. A box
+    /// stopped (it did not answer, or failed pagers one after the other)
+    /// takes rows again.
     void start_box(int box);
+    /// Whether a box stopped taking rows until the technician starts it.
+    bool stopped(int box) const;
     /// No new pager starts; pagers being programmed are finished.
     void close();
     /// No new pager starts; a pager being programmed stops at its next safe
@@ -104,6 +124,9 @@ public:
     /// read again from the store, each told with row_changed; every row
     /// when rows is empty.
     void reread(const QList<int>& rows = {});
+    /// A done row's pager is replaced: the row goes to the next pager, and
+    /// the record says the first pager was replaced. Why not, or nothing.
+    StoreStatus redo(int row);
 
     const Plan& plan() const { return plan_; }
     /// Each row starts as soon as its box is free.

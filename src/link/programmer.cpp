@@ -183,6 +183,7 @@ public:
           record(folder_.get(), log_ ? log_.get() : folder_.get(), operation_name(kind), p.port_name_, face_),
           link(*p.port_, p.state_, p.pump_, record.messages()),
           progress(p) {
+        record.set_rehearsal(p.rehearsal_);
         link.set_stop_request(
             [&p] { return p.stop_.load() || (p.outside_stop_ && p.outside_stop_->load()); });
     }
@@ -229,7 +230,7 @@ bool Programmer::write(WriteRequest request) {
 
 void Programmer::run_write(Outcome& o, const WriteRequest& request) {
     Exchange x(*this, OperationKind::Write);
-    x.record.set_plan(request.plan.label, request.plan.row);
+    x.record.set_plan(request.plan.label, request.plan.row, request.plan.plan, request.plan.record);
     // The pager shows its own national characters: they go out so, and
     // the typed ones come back exactly (converting back would turn an
     // ASCII character that shares its code with a national letter into
@@ -262,7 +263,7 @@ bool Programmer::verify(VerifyRequest request) {
 
 void Programmer::run_verify(Outcome& o, const VerifyRequest& request) {
     Exchange x(*this, OperationKind::Verify);
-    x.record.set_plan(request.plan.label, request.plan.row);
+    x.record.set_plan(request.plan.label, request.plan.row, request.plan.plan, request.plan.record);
     VerifyAlternative alternative;
     const auto adapted_for = [&](FirmwareVersion v) {
         return prepare_for_pager(*request.written_from, v).doc.image;
@@ -435,7 +436,8 @@ bool Programmer::settle_row(Outcome& o, PlanRowEnd& end, PlanRowRequest& request
     BanksResult banks;
     {
         Exchange x(*this, OperationKind::Read);
-        x.record.set_plan(request.write.plan.label, request.write.plan.row);
+        x.record.set_plan(request.write.plan.label, request.write.plan.row, request.write.plan.plan,
+                         request.write.plan.record);
         banks = read_banks(x.link, x.progress);
         copy_end(o, banks);
         // What the pager held, kept: the proof of how the row was settled.

@@ -62,6 +62,10 @@ public:
     void set_log(std::shared_ptr<ProgrammingLog> log) { log_ = std::move(log); }
     /// The log set with set_log (none: the data folder's).
     std::shared_ptr<ProgrammingLog> log() const { return log_; }
+    /// The box is simulated: what it programs is a rehearsal, and its log
+    /// rows say so (a rehearsal never counts as capcodes given).
+    void set_rehearsal(bool rehearsal) { rehearsal_ = rehearsal; }
+    bool rehearsal() const { return rehearsal_; }
 
     /// Start an operation; false (nothing started) while one runs. The
     /// outcome arrives with finished().
@@ -139,6 +143,7 @@ private:
     Messages* face_ = nullptr;
     QString data_path_;
     std::shared_ptr<ProgrammingLog> log_;
+    bool rehearsal_ = false;
     LinkState state_;
     std::unique_ptr<SerialLink> port_;
     QThread* thread_;

@@ -147,12 +147,19 @@ CREATE TRIGGER log_rows_never_emptied BEFORE TRUNCATE ON vx420.log_rows
 
 // Version 3: the rows as they stand tell the one whose pager its box is
 // reading back (a row in doubt that may come back to the queue), for the
-// other stations' boxes to wait for it.
+// other stations' boxes to wait for it; a log row says whether its box was
+// simulated (a rehearsal: no pager got its capcodes).
 const Sql version_3 = R"SQL(
+ALTER TABLE vx420.log_rows ADD COLUMN rehearsal boolean NOT NULL DEFAULT false;
 DO $$
 BEGIN
     IF to_regprocedure('vx420.plan_rows(bigint)') IS NOT NULL THEN
         DROP FUNCTION vx420.plan_rows(bigint);
+    END IF;
+    IF to_regprocedure('vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text, '
+                       'bigint, text, integer)') IS NOT NULL THEN
+        DROP FUNCTION vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text,
+                                       bigint, text, integer);
     END IF;
 END $$;
 )SQL";
@@ -562,7 +569,8 @@ END $$;
 CREATE OR REPLACE FUNCTION vx420.log_append(p_plan text, p_date_time timestamptz, p_operation text, p_port text,
                                             p_result text, p_firmware text, p_type text, p_capcodes text,
                                             p_frequency text, p_table_file text, p_backup_file text,
-                                            p_duration_ms bigint, p_label text, p_plan_row integer) RETURNS bigint
+                                            p_duration_ms bigint, p_label text, p_plan_row integer,
+                                            p_rehearsal boolean DEFAULT false) RETURNS bigint
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
 DECLARE
     v_plan bigint;
@@ -578,11 +586,11 @@ BEGIN
         END IF;
     END IF;
     INSERT INTO log_rows (station, plan_id, date_time, operation, port, result, firmware, type, capcodes, frequency,
-                          table_file, backup_file, duration_ms, label, plan_row)
+                          table_file, backup_file, duration_ms, label, plan_row, rehearsal)
     VALUES (session_user, v_plan, p_date_time, p_operation, coalesce(p_port, ''), coalesce(p_result, ''),
             coalesce(p_firmware, ''), coalesce(p_type, ''), coalesce(p_capcodes, ''), coalesce(p_frequency, ''),
             coalesce(p_table_file, ''), coalesce(p_backup_file, ''), coalesce(p_duration_ms, 0),
-            coalesce(p_label, ''), coalesce(p_plan_row, 0))
+            coalesce(p_label, ''), coalesce(p_plan_row, 0), coalesce(p_rehearsal, false))
     RETURNING id INTO v_id;
     RETURN v_id;
 END $$;
@@ -715,7 +723,8 @@ GRANT EXECUTE ON FUNCTION
     vx420.row_give_back(bigint, integer, bigint),
     vx420.row_settle(bigint, integer, bigint, text, text),
     vx420.row_give_up(bigint, integer, text),
-    vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text, bigint, text, integer)
+    vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text, bigint, text, integer,
+                     boolean)
     TO vx420_station, vx420_supervisor;
 GRANT EXECUTE ON FUNCTION
     vx420.plan_push(text, bytea, bytea, integer[], text[], integer, integer),

@@ -98,11 +98,11 @@ private:
         while (!pending_.empty()) {
             const LogRow& row = pending_.front();
             pg::Answer a = session_->exec(
-                "SELECT vx420.log_append($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
+                "SELECT vx420.log_append($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
                 {plan_.isEmpty() ? Param::null() : Param(plan_),
                  row.when.isValid() ? Param(log_time(row.when)) : Param::null(), row.operation, row.port,
                  row.result, row.firmware, row.type_text, row.capcodes, row.frequency, row.table_file,
-                 row.backup_file, row.duration_ms, row.label, row.plan_row},
+                 row.backup_file, row.duration_ms, row.label, row.plan_row, row.rehearsal},
                 false);
             if (auto* e = std::get_if<pg::Error>(&a)) {
                 const StoreError why = store_error(*e, login_, "append to the programming log");
@@ -477,7 +477,7 @@ std::variant<std::vector<GivenCapcode>, QString> ServerCapcodeHistory::given_exc
     for (;;) {
         auto page = conn.exec(
             "SELECT id, plan_id, to_char(coalesce(date_time, received_at) AT TIME ZONE 'UTC', "
-            "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), operation, port, result, capcodes, label "
+            "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), operation, port, result, capcodes, label, rehearsal "
             "FROM vx420.log_read($1, $2)",
             {after, 1000});
         if (auto* e = std::get_if<pg::Error>(&page)) return store_error(*e, conn.login(), what).text;
@@ -487,7 +487,7 @@ std::variant<std::vector<GivenCapcode>, QString> ServerCapcodeHistory::given_exc
             const QString plan = r.is_null(i, 1) ? QString() : plans[r.number(i, 1)];
             const QString port = r.text(i, 4);
             // A rehearsal on a simulated box wrote no pager.
-            if (r.text(i, 3) != "write" || !r.text(i, 5).startsWith("Transmit Success!") ||
+            if (r.text(i, 3) != "write" || !r.text(i, 5).startsWith("Transmit Success!") || r.flag(i, 8) ||
                 port.startsWith("SIM") || (!plan.isEmpty() && plan == record))
                 continue;
             const QDateTime when = QDateTime::fromString(r.text(i, 2), Qt::ISODateWithMs);

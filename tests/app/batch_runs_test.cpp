@@ -18,18 +18,22 @@
 #include "core/files/batch_results.h"
 #include "core/loading.h"
 #include "link/pty_server.h"
+#include "link/simulated_ports.h"
 #include "link/simulated_programmer.h"
 #include "support/files.h"
 
 namespace vx::test {
 namespace {
 
-/// A simulated box on a pseudo-terminal, paced as a real one or not.
+/// A simulated box on a pseudo-terminal, paced as a real one or not, and
+/// marked as `vx420 simulate` marks its boxes: the capcodes it takes are a
+/// rehearsal's, which no later plan finds given before.
 struct PtyBox {
     explicit PtyBox(bool paced) {
         box.load_pager(start_document().image);
         box.set_paced(paced);
         EXPECT_TRUE(server.start()) << server.error().toStdString();
+        mark = std::make_unique<SimulatedPortMark>(server.device_path());
     }
     QString port() const { return server.device_path(); }
     /// The capcode in slot 1 of each bank, read once the box is no longer served.
@@ -41,6 +45,7 @@ struct PtyBox {
     }
     SimulatedProgrammer box;
     PtyProgrammerServer server{box};
+    std::unique_ptr<SimulatedPortMark> mark;
 };
 
 struct Plan {

@@ -31,37 +31,55 @@ std::vector<uint32_t> planned(int from = 1, int to = 10) {
     return out;
 }
 
+// Each pager's write reads both banks back whole: the plan's pager is done
+// without a verify of its own, unless one is asked for.
 TEST(Batch, TenPagersOnTwoBoxesEachWrittenOnceAndRecorded) {
-    BatchRig r;
-    ASSERT_EQ(r.batch({"--no-wait"}), success) << r.terminal.errors.toStdString();
-    std::vector<uint32_t> seen = r.verified;
-    std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, planned());
-    const std::vector<Attempt> attempts = r.attempts();
-    ASSERT_EQ(attempts.size(), 10u);
-    std::map<QString, int> per_box;
-    for (const Attempt& a : attempts) {
-        EXPECT_EQ(a.status, Attempt::Status::Done);
-        EXPECT_EQ(a.result, "Transmit Success! | Verify Success!");
-        // Pager n is on row n + 1 of the spreadsheet, under its header.
-        EXPECT_EQ(a.capcodes, QString("1:%1").arg(1200300 + a.plan_row - 1));
-        EXPECT_EQ(a.label, QString("Pager %1").arg(a.plan_row - 1));
-        EXPECT_TRUE(QFileInfo::exists(a.backup_file)) << a.backup_file.toStdString();
-        ++per_box[a.port];
+    const struct {
+        QStringList more;
+        QString result;
+        QStringList operations;
+    } cases[] = {
+        {{}, "Transmit Success!", {"write"}},
+        {{"--verify-again"}, "Transmit Success! | Verify Success!", {"verify", "write"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result.toStdString());
+        BatchRig r;
+        ASSERT_EQ(r.batch(QStringList{"--no-wait"} + c.more), success) << r.terminal.errors.toStdString();
+        std::vector<uint32_t> seen = r.verified;
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, planned());
+        const std::vector<Attempt> attempts = r.attempts();
+        ASSERT_EQ(attempts.size(), 10u);
+        std::map<QString, int> per_box;
+        for (const Attempt& a : attempts) {
+            EXPECT_EQ(a.status, Attempt::Status::Done);
+            EXPECT_EQ(a.result, c.result);
+            // Pager n is on row n + 1 of the spreadsheet, under its header.
+            EXPECT_EQ(a.capcodes, QString("1:%1").arg(1200300 + a.plan_row - 1));
+            EXPECT_EQ(a.label, QString("Pager %1").arg(a.plan_row - 1));
+            EXPECT_TRUE(QFileInfo::exists(a.backup_file)) << a.backup_file.toStdString();
+            EXPECT_EQ(a.base_table, QFileInfo(r.file("base.tbl")).absoluteFilePath());
+            EXPECT_EQ(a.base_sha256.size(), 64);
+            ++per_box[a.port];
+        }
+        EXPECT_EQ(per_box.size(), 2u);  // both boxes worked
+        // The log agrees: each row's operations, named by label, row, plan and record.
+        const auto rows = r.log();
+        const int label = int(log_columns().indexOf("label")), row = int(log_columns().indexOf("plan_row"));
+        const int plan = int(log_columns().indexOf("plan")), record = int(log_columns().indexOf("record"));
+        std::map<int, QStringList> by_row;
+        for (size_t i = 1; i < rows.size(); ++i) by_row[rows[i][row].toInt()] << rows[i][1];
+        for (const Attempt& a : attempts) {
+            QStringList ops = by_row[a.plan_row];
+            ops.sort();
+            EXPECT_EQ(ops, c.operations) << a.plan_row;
+        }
+        EXPECT_EQ(rows[1][label].left(6), "Pager ");
+        EXPECT_EQ(rows[1][plan], QFileInfo(r.file("plan.csv")).absoluteFilePath());
+        EXPECT_EQ(rows[1][record], QFileInfo(r.file("plan.results.csv")).absoluteFilePath());
+        EXPECT_TRUE(r.told().last().startsWith("Done 10, failed 0, left 0 in ")) << r.told().last().toStdString();
     }
-    EXPECT_EQ(per_box.size(), 2u);  // both boxes worked
-    // The log agrees: a write and a verify for each row, named by label and row.
-    const auto rows = r.log();
-    const int label = int(log_columns().indexOf("label")), row = int(log_columns().indexOf("plan_row"));
-    std::map<int, QStringList> by_row;
-    for (size_t i = 1; i < rows.size(); ++i) by_row[rows[i][row].toInt()] << rows[i][1];
-    for (const Attempt& a : attempts) {
-        QStringList ops = by_row[a.plan_row];
-        ops.sort();
-        EXPECT_EQ(ops, QStringList({"verify", "write"})) << a.plan_row;
-    }
-    EXPECT_EQ(rows[1][label].left(6), "Pager ");
-    EXPECT_TRUE(r.told().last().startsWith("Done 10, failed 0, left 0 in ")) << r.told().last().toStdString();
 }
 
 TEST(Batch, APagerThatFailsGivesItsRowToTheNextPager) {

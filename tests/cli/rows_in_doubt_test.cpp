@@ -124,11 +124,13 @@ TEST(RowsInDoubt, AWrittenPagerWhoseEndCannotBeSavedIsSettledByTheNextRun) {
     QDir().mkdir(r.file("record"));
     const QString results = r.file("record/plan.results.csv");
     std::unique_ptr<ReadOnlyFolder> full;
-    bool verifying = false;
+    bool writing = false;
     QObject::connect(&r.boxes.programmer("SIM1"), &Programmer::step_changed, &r.here,
-                     [&](OperationKind step) { verifying = step == OperationKind::Verify; });
+                     [&](OperationKind step) { writing = step == OperationKind::Write; });
+    // Once the first pager's write is under way, the record can no longer
+    // be saved: its end is not kept.
     r.pump.on_events = [&] {
-        if (verifying && !full) full = std::make_unique<ReadOnlyFolder>(r.file("record"));
+        if (writing && !full) full = std::make_unique<ReadOnlyFolder>(r.file("record"));
     };
     const QStringList one_box{"batch", r.file("base.tbl"), r.file("plan.csv"), "--port", "SIM1", "--no-wait",
                               "--results", results};

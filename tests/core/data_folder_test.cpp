@@ -126,7 +126,7 @@ TEST(ProgrammingLog, AnOlderLogIsKeptWholeWhenTheColumnsChange) {
     const auto rows = parse_csv(QString::fromUtf8(file_content(folder.log_path())));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], log_columns());
-    EXPECT_EQ(rows[1].mid(11), QStringList({"Ward 4", "7"}));
+    EXPECT_EQ(rows[1].mid(11, 2), QStringList({"Ward 4", "7"}));
 }
 
 TEST(ProgrammingLog, TwoProgramsAppendingAtOnceLeaveWholeRows) {

@@ -118,6 +118,9 @@ TEST(SettingsFile, BadFilesAreRefusedNamingTheSetting) {
         {with("frequency.receive", "10 MHz"), "frequency.receive: opening the table refuses it"},
         {"{ not json", "not JSON"},
         {R"({"format": "other", "version": 1})", "not a settings file"},
+        // A raw NUL in a text: a reader would drop what follows it.
+        {QByteArray(with("prompt.message_area", "\"AB#CD\"")).replace('#', '\0'),
+         "settings.prompt.message_area: a control character stands unescaped in the text"},
     };
     for (const auto& c : cases) {
         const auto r = import_settings(c.json);

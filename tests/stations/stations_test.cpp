@@ -274,8 +274,9 @@ TEST(Stations, ThreeStationsOfTwoBoxesWriteEachRowOfOnePlanOnce) {
     const Ran again = shop.run({"plan", "push", shop.base(), shop.plan_file(), "--db",
                                 shop.conninfo(Logins::supervisor), "--name", "ward again"});
     EXPECT_EQ(again.exit_code, 6);
-    EXPECT_TRUE(again.err.contains("row 8 (Row 7): capcode 1200307 was given to a pager before (Row 7, plan ward on " +
-                                   written_on[capcode_of(8)]))
+    EXPECT_TRUE(again.err.contains("row 8 (Row 7), capcode.1.address: capcode 1200307 was given to a pager before ("))
+        << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(", on " + written_on[capcode_of(8)] + ", Row 7, plan ward): --reuse-capcodes"))
         << again.err.toStdString();
 }
 

@@ -39,7 +39,7 @@ const QStringList& log_columns() {
     static const QStringList columns = {"date_time",  "operation",   "port",        "result",
                                         "firmware",   "type",        "capcodes",    "frequency",
                                         "table_file", "backup_file", "duration_ms", "label",
-                                        "plan_row"};
+                                        "plan_row",   "plan",        "record",      "rehearsal"};
     return columns;
 }
 
@@ -56,7 +56,8 @@ QString log_time(const QDateTime& when) {
 QStringList log_fields(const LogRow& r) {
     return {log_time(r.when), r.operation, r.port, r.result, r.firmware, r.type_text,
             r.capcodes, r.frequency, r.table_file, r.backup_file, QString::number(r.duration_ms),
-            r.label, r.plan_row ? QString::number(r.plan_row) : QString()};
+            r.label, r.plan_row ? QString::number(r.plan_row) : QString(), r.plan, r.record,
+            r.rehearsal ? QString("yes") : QString()};
 }
 
 QString enabled_capcodes(const ConfigImage& image) {

@@ -34,9 +34,13 @@ struct LogRow {
     QString table_file;
     QString backup_file;
     qint64 duration_ms = 0;
-    /// A pager of a plan: its label and its row in the plan (0: none).
+    /// A pager of a plan: its label and its row in the plan (0: none), the
+    /// plan, and the record its rows are kept in (the results file).
     QString label;
     int plan_row = 0;
+    QString plan, record;
+    /// The box was simulated: a rehearsal, no pager got the capcodes.
+    bool rehearsal = false;
 };
 
 /// Where the rows of the programming log go: the log file in the user's

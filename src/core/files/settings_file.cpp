@@ -78,6 +78,9 @@ std::variant<ConfigImage, SettingsError> import_settings(const QByteArray& json)
     if (const auto fault = first_fault(json)) {
         if (fault->kind == JsonFault::Kind::RepeatedKey)
             return SettingsError{"the key " + fault->path + " is given twice"};
+        if (fault->kind == JsonFault::Kind::ControlCharacter)
+            return SettingsError{(fault->path.isEmpty() ? QString("a text") : fault->path) +
+                                 ": a control character stands unescaped in the text (JSON writes it as \\u0000)"};
         return SettingsError{(fault->path.isEmpty() ? QString("a key") : fault->path) +
                              ": the text starts with a byte-order mark"};
     }

@@ -40,6 +40,8 @@ private:
             fault_ = JsonFault{JsonFault::Kind::LeadingMark, path_.join('.')};
         bool escaped = false;
         while (at_ < t_.size() && t_[at_] != '"') {
+            if (uchar(t_[at_]) < 0x20 && !fault_)
+                fault_ = JsonFault{JsonFault::Kind::ControlCharacter, path_.join('.')};
             if (t_[at_] == '\\') {
                 escaped = true;
                 ++at_;

@@ -251,6 +251,30 @@ StoreStatus FileStore::give_up(int r, const QString& note) {
     return std::nullopt;
 }
 
+StoreStatus FileStore::redo(int r, const QString& note) {
+    QMutexLocker hold(&mutex_);
+    if (r < 0 || r >= int(rows_.size()))
+        return StoreError{StoreError::Kind::Refused, QString("there is no row %1").arg(r)};
+    Row& row = rows_[size_t(r)];
+    if (row.status != RowStatus::Done)
+        return StoreError{StoreError::Kind::Refused, QString("row %1 is not done").arg(row.number)};
+    std::vector<std::pair<int, Attempt>> before;
+    for (int i : row.attempts)
+        if (attempts_[size_t(i)].status == Attempt::Status::Done) {
+            before.emplace_back(i, attempts_[size_t(i)]);
+            attempts_[size_t(i)].status = Attempt::Status::Replaced;
+            attempts_[size_t(i)].result += " | " + note;
+        }
+    if (auto why = save()) {
+        for (const auto& [i, a] : before) attempts_[size_t(i)] = a;
+        return why;
+    }
+    row.failures = 0;
+    row.reason = note;
+    requeue(r);
+    return std::nullopt;
+}
+
 void FileStore::requeue(int r) {
     Row& row = rows_[size_t(r)];
     row.status = RowStatus::Waiting;

@@ -47,6 +47,7 @@ public:
     StoreStatus give_back(const Claim& claim) override;
     StoreStatus settle(const Claim& claim, Settlement how, const QString& note) override;
     StoreStatus give_up(int row, const QString& note) override;
+    StoreStatus redo(int row, const QString& note) override;
     std::vector<RowView> rows() const override;
     RowView row(int r) const override;
 

@@ -173,6 +173,14 @@ public:
     virtual StoreStatus settle(const Claim& claim, Settlement how, const QString& note) = 0;
     /// The technician set an in-doubt row's pager aside without reading it.
     virtual StoreStatus give_up(int row, const QString& note) = 0;
+    /// A done row is to go to a replacement pager (the first one was lost or
+    /// broken): its done attempt is marked replaced and the row waits at
+    /// the front. A store that cannot says so.
+    virtual StoreStatus redo(int row, const QString& note) {
+        (void)row;
+        (void)note;
+        return StoreError{StoreError::Kind::Refused, "this plan's store cannot program a done row again"};
+    }
 
     /// Every row as it stands (index as in the plan).
     virtual std::vector<RowView> rows() const = 0;

@@ -22,6 +22,7 @@
 #include "link/plan_run.h"
 #include "core/loading.h"
 #include "link/pty_server.h"
+#include "link/simulated_ports.h"
 #include "link/simulated_programmer.h"
 #include "support/files.h"
 #include "support/started_window.h"
@@ -111,6 +112,7 @@ TEST(ProgramFromList, APlanHeldByAnotherRunIsRefused) {
     box.set_paced(true);
     PtyProgrammerServer server(box);
     ASSERT_TRUE(server.start());
+    const SimulatedPortMark rehearsal(server.device_path());
     QProcess command;
     command.start(VX420_BINARY, {"batch", w.dir.filePath("base.tbl"), plan, "--no-wait", "--port", server.device_path()});
     QString err;
