@@ -104,13 +104,10 @@ int batch(Invocation& in) {
         t.err("vx420 batch: --db goes with --plan NAME, the plan's name on the server\n");
         return usage_error;
     }
-    Loaded opened;
+    std::optional<Document> base;
     if (!on_server) {
-        const auto base_image = read_table(in, in.args[0], SizeRule::Refuse);
-        if (!base_image) return file_failed;
-        opened = open_table_image(*base_image, start_document());
-        tell(t, opened.notices);
-        if (opened.frequency_refused) return file_failed;
+        base = open_document(in, in.args[0]);
+        if (!base) return file_failed;
     }
     const QString plan_path = on_server ? in.plan_name : "[" + in.args[1] + "]";
     if (is_standard_output(in.results)) {
@@ -131,7 +128,7 @@ int batch(Invocation& in) {
     } else {
         opening.plan_path = in.args[1];
         opening.results_path = in.results;
-        opening.base = opened.doc;
+        opening.base = *base;
         opening.base_name = QFileInfo(in.args[0]).absoluteFilePath();
         opening.check.allow_repeats = in.allow_repeats;
         opening.check.shared = in.shared;

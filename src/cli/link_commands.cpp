@@ -33,18 +33,6 @@ void list_differences(Terminal& t, const QString& who, const ImageDiff& d, const
                        QString::number(b.after, 16).toUpper().rightJustified(2, '0')));
 }
 
-/// A table file opened as File > Open opens it; nothing when it cannot be
-/// read, has the wrong length, or its frequency is refused (the window
-/// would not write it).
-std::optional<Document> open_document(Invocation& in, const QString& path) {
-    const auto image = read_table(in, path, SizeRule::Refuse);
-    if (!image) return std::nullopt;
-    const Loaded loaded = open_table_image(*image, start_document());
-    tell(in.context.terminal, loaded.notices);
-    if (loaded.frequency_refused) return std::nullopt;
-    return loaded.doc;
-}
-
 }  // namespace
 
 int ports(Invocation& in) {

@@ -19,17 +19,14 @@ namespace vx::cli {
 
 int plan_check(Invocation& in) {
     Terminal& t = in.context.terminal;
-    const auto base_image = read_table(in, in.args[0], SizeRule::Refuse);
-    if (!base_image) return file_failed;
-    const Loaded opened = open_table_image(*base_image, start_document());
-    tell(t, opened.notices);
-    if (opened.frequency_refused) return file_failed;
+    const auto base = open_document(in, in.args[0]);
+    if (!base) return file_failed;
     const QString plan_path = in.args[1];
     PlanCheck check;
     check.allow_repeats = in.allow_repeats;
     check.shared = in.shared;
     check.keep_columns = in.keep_columns;
-    auto read = read_plan_file(plan_path, opened.doc, check);
+    auto read = read_plan_file(plan_path, *base, check);
     if (const auto* refusal = std::get_if<PlanRefusal>(&read)) {
         if (refusal->what == PlanRefusal::What::Unreadable) {
             t.err(refusal->reasons.join("\n") + "\n");
@@ -51,7 +48,7 @@ int plan_check(Invocation& in) {
             t.err(*why + "\n");
             return file_failed;
         }
-        const QStringList before = capcodes_given_before(plan, opened.doc, check, std::get<std::vector<GivenCapcode>>(given),
+        const QStringList before = capcodes_given_before(plan, *base, check, std::get<std::vector<GivenCapcode>>(given),
                                                          "--reuse-capcodes to give it again on purpose");
         if (!before.isEmpty()) {
             t.err("The plan [" + plan_path + "] is refused: its capcodes were given to pagers before:\n");
@@ -65,7 +62,7 @@ int plan_check(Invocation& in) {
         return file_failed;
     }
     const auto& attempts = std::get<std::vector<Attempt>>(kept);
-    if (const auto misfit = results_misfit(plan, opened.doc, QFileInfo(in.args[0]).absoluteFilePath(), attempts, results)) {
+    if (const auto misfit = results_misfit(plan, *base, QFileInfo(in.args[0]).absoluteFilePath(), attempts, results)) {
         t.err(*misfit + "\n");
         return file_failed;
     }

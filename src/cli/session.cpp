@@ -45,6 +45,15 @@ bool save_table(Invocation& in, const QString& path, const ConfigImage& image) {
                         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
+std::optional<Document> open_document(Invocation& in, const QString& path) {
+    const auto image = read_table(in, path, SizeRule::Refuse);
+    if (!image) return std::nullopt;
+    const Loaded loaded = open_table_image(*image, start_document());
+    tell(in.context.terminal, loaded.notices);
+    if (loaded.frequency_refused) return std::nullopt;
+    return loaded.doc;
+}
+
 void tell(Terminal& t, const std::vector<Notice>& notices) {
     for (const Notice& n : notices) t.err(QString::fromStdString(n.text) + "\n");
 }

@@ -30,6 +30,10 @@ std::optional<ConfigImage> read_table(Invocation& in, const QString& path,
 /// Writes a table file whole, or to standard output for "-"; false (told)
 /// when it cannot be written.
 bool save_table(Invocation& in, const QString& path, const ConfigImage& image);
+/// A table file opened as File > Open opens it, for a pager; nothing (told)
+/// when it cannot be read, has the wrong length, or its frequency is
+/// refused (the window would not write it).
+std::optional<Document> open_document(Invocation& in, const QString& path);
 /// Tells the messages an image's loading shows.
 void tell(Terminal& t, const std::vector<Notice>& notices);
 

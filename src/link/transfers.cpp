@@ -296,17 +296,27 @@ int first_difference(std::span<const uint8_t> received, const ConfigImage& image
 
 // --- Read ------------------------------------------------------------------------
 
-ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const ConfigImage& shown) {
-    Session s(link, progress, link_test_ms + short_request_ms + bank_ms, 1);
-    ReadResult r;
-    progress.set_fill(BarFill::Purple);
+namespace {
+
+/// A read's opening: the box linked (twice), the pager's type read and
+/// found POCSAG. False (the port closed, the outcome told) when not.
+bool read_begins(Session& s, TransferEnd& r) {
+    s.progress.set_fill(BarFill::Purple);
     s.begin_phase("Read ......", short_phase, {link_test_ms + short_request_ms});
     if (!s.link_twice()) {
         s.stop(r, TransferStatus::BoardNotFound, board_not_found);
-        progress.set_value(0);
-        return r;
+        s.progress.set_value(0);
+        return false;
     }
-    if (!pager_is_pocsag(s, r)) return r;
+    return pager_is_pocsag(s, r);
+}
+
+}  // namespace
+
+ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const ConfigImage& shown) {
+    Session s(link, progress, link_test_ms + short_request_ms + bank_ms, 1);
+    ReadResult r;
+    if (!read_begins(s, r)) return r;
 
     s.begin_phase(" Read ......", bank_phase, {bank_ms, 0, 1});
     Bytes bank = s.read(bank_base(0), bank_size);
@@ -357,14 +367,7 @@ ReadResult read_pager(ProgrammerLink& link, ProgressSink& progress, const Config
 BanksResult read_banks(ProgrammerLink& link, ProgressSink& progress) {
     Session s(link, progress, link_test_ms + short_request_ms + 2 * bank_ms, 2);
     BanksResult r;
-    progress.set_fill(BarFill::Purple);
-    s.begin_phase("Read ......", short_phase, {link_test_ms + short_request_ms});
-    if (!s.link_twice()) {
-        s.stop(r, TransferStatus::BoardNotFound, board_not_found);
-        progress.set_value(0);
-        return r;
-    }
-    if (!pager_is_pocsag(s, r)) return r;
+    if (!read_begins(s, r)) return r;
     for (int b : {0, 1}) {
         s.begin_phase(" Read ......", bank_phase, {bank_ms, b, b + 1});
         r.banks[size_t(b)] = s.read(bank_base(b), bank_size);

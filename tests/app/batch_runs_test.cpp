@@ -20,6 +20,7 @@
 #include "link/pty_server.h"
 #include "link/simulated_ports.h"
 #include "link/simulated_programmer.h"
+#include "support/attempts.h"
 #include "support/files.h"
 
 namespace vx::test {
@@ -79,13 +80,6 @@ bool wait_for(QProcess& p, QString& err, const QString& text, int ms = 30000) {
         if (p.state() == QProcess::NotRunning) break;
     }
     return err.contains(text);
-}
-
-std::map<int, int> done_per_row(const std::vector<Attempt>& attempts) {
-    std::map<int, int> done;
-    for (const Attempt& a : attempts)
-        if (a.status == Attempt::Status::Done) ++done[a.plan_row];
-    return done;
 }
 
 TEST(TwoRunsOfOnePlan, TheSecondIsRefusedBeforeAnyPagerIsTouched) {

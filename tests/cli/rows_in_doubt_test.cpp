@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "batch_rig.h"
+#include "support/attempts.h"
 #include "cli/exit_codes.h"
 #include "core/files/batch_results.h"
 #include "link/programmer.h"
@@ -39,13 +40,6 @@ void half_written_row_1(SimulatedProgrammer& box) {
     const SimulatedProgrammer::Bank factory = box.bank(0);
     box.load_pager(row);
     box.bank(0) = factory;
-}
-
-std::map<int, int> done_per_row(const std::vector<Attempt>& attempts) {
-    std::map<int, int> done;
-    for (const Attempt& a : attempts)
-        if (a.status == Attempt::Status::Done) ++done[a.plan_row];
-    return done;
 }
 
 TEST(RowsInDoubt, TheBoxItWasOnReadsThePagerBackAndSettlesIt) {

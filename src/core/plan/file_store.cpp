@@ -206,17 +206,10 @@ StoreStatus FileStore::settle(const Claim& claim, Settlement how, const QString&
     auto found = held(claim, RowStatus::InDoubt);
     if (auto* e = std::get_if<StoreError>(&found)) return *e;
     Row& row = *std::get<Row*>(found);
-    Attempt& a = open_attempt(row);
-    const Attempt started = a;
-    a.end = QDateTime::currentDateTime();
-    a.status = how == Settlement::Held      ? Attempt::Status::Held
-               : how == Settlement::NotHeld ? Attempt::Status::NotHeld
-                                            : Attempt::Status::SetAside;
-    a.result = note;
-    if (auto why = save()) {
-        a = started;
-        return why;
-    }
+    const Attempt::Status status = how == Settlement::Held      ? Attempt::Status::Held
+                                   : how == Settlement::NotHeld ? Attempt::Status::NotHeld
+                                                                : Attempt::Status::SetAside;
+    if (auto why = close_open_attempt(row, status, note)) return why;
     if (how == Settlement::Held) {
         // The same box goes on with the same pager: the claim stands.
         row.status = RowStatus::Taken;
@@ -237,15 +230,7 @@ StoreStatus FileStore::give_up(int r, const QString& note) {
     if (row.token != 0)
         return StoreError{StoreError::Kind::Refused,
                           QString("row %1 is being read back on %2").arg(row.number).arg(row.box)};
-    Attempt& a = open_attempt(row);
-    const Attempt started = a;
-    a.end = QDateTime::currentDateTime();
-    a.status = Attempt::Status::SetAside;
-    a.result = note;
-    if (auto why = save()) {
-        a = started;
-        return why;
-    }
+    if (auto why = close_open_attempt(row, Attempt::Status::SetAside, note)) return why;
     row.reason = note;
     requeue(r);
     return std::nullopt;
@@ -272,6 +257,20 @@ StoreStatus FileStore::redo(int r, const QString& note) {
     row.failures = 0;
     row.reason = note;
     requeue(r);
+    return std::nullopt;
+}
+
+StoreStatus FileStore::close_open_attempt(Row& row, Attempt::Status status, const QString& note) {
+    Attempt& a = open_attempt(row);
+    const Attempt started = a;
+    a.end = QDateTime::currentDateTime();
+    a.status = status;
+    a.result = note;
+    if (auto why = save()) {
+        // The record still says the write began: so does the store.
+        a = started;
+        return why;
+    }
     return std::nullopt;
 }
 

@@ -80,6 +80,9 @@ private:
     std::variant<Row*, StoreError> held(const Claim& claim, RowStatus status);
     StoreStatus save();
     Attempt& open_attempt(const Row& row) { return attempts_[size_t(row.attempts.back())]; }
+    /// Ends the row's open attempt (a row in doubt settled), saved; on an
+    /// error the attempt stays open.
+    StoreStatus close_open_attempt(Row& row, Attempt::Status status, const QString& note);
     void requeue(int r);
     RowView view(const Row& row) const;
 

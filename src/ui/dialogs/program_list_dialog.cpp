@@ -319,7 +319,9 @@ void ProgramListDialog::show_box(int b) {
     const PlanRun::Box& box = run_->boxes()[size_t(b)];
     Panel& p = panels_[size_t(b)];
     const bool waiting = box.phase == PlanRun::BoxPhase::WaitingForPager;
-    p.start->setEnabled(waiting);
+    // A box stopped (silent, or failing pager after pager) is started again
+    // once the technician has seen to it.
+    p.start->setEnabled(waiting || (box.phase == PlanRun::BoxPhase::Finished && run_->stopped(b) && !run_->closing()));
     if (box.row >= 0) {
         // The row, then each setting it sets on a line of its own.
         const PlanRow& row = run_->plan().rows[size_t(box.row)];
