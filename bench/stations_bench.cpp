@@ -7,8 +7,8 @@
 //    own) with two paced boxes each program one plan of 36 rows: at least
 //    0.9 x 6 times the pagers per hour of one box; the stations' CPU per
 //    box under 5% of the wall time, as for a transfer on this computer.
-// 3. Sixteen boxes take rows of one plan at once, as fast as they can: the
-//    time a take takes (p50, p99); goal p99 under 50 ms.
+// 3. Sixteen boxes take rows of one plan at the same moment, round after
+//    round: the time a take takes (p50, p99); goal p99 under 50 ms.
 //
 // The boxes are simulated behind pseudo-terminals at 19200 baud with a
 // fixed erase time, served by a child process of this program. The plan
@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -153,10 +154,11 @@ StationsRun stations_on(const QString& plan, const std::vector<QStringList>& box
     return r;
 }
 
-/// n boxes take the rows of one plan at once, each marking and ending
-/// its row at once; every take's time.
-std::vector<double> takes_at_once(int n, int rows_each) {
-    const QString plan = push("takes", n * rows_each, 100000);
+/// n boxes take rows of one plan at the same moment, round after round:
+/// the time each take took. Between the rounds each box marks and ends its
+/// row (not timed), as a box does with its pager.
+std::vector<double> takes_at_once(int n, int rounds) {
+    const QString plan = push("takes", n * rounds, 100000);
     auto opened = vx::ServerStore::open(conninfo("vxb_station1"), plan);
     if (auto* e = std::get_if<vx::StoreError>(&opened)) {
         std::fprintf(stderr, "open: %s\n", qPrintable(e->text));
@@ -165,17 +167,20 @@ std::vector<double> takes_at_once(int n, int rows_each) {
     vx::ServerStore& store = *std::get<vx::OpenedServerPlan>(opened).store;
     std::mutex mutex;
     std::vector<double> times;
+    std::barrier together(n);
     std::vector<std::thread> boxes;
     for (int b = 0; b < n; ++b)
         boxes.emplace_back([&, b] {
             const QString box = QString("B%1").arg(b + 1);
+            store.rows();  // the box's connection, opened before the first round
             std::vector<double> mine;
-            for (;;) {
+            for (int round = 0; round < rounds; ++round) {
+                together.arrive_and_wait();
                 QElapsedTimer t;
                 t.start();
                 const auto claim = store.take(box);
                 mine.push_back(t.nsecsElapsed() / 1e6);
-                if (!claim) break;
+                if (!claim) continue;
                 store.mark_writing(*claim);
                 store.end_attempt(*claim, {vx::AttemptEnd::Done, "bench", "", "", ""});
             }
@@ -249,7 +254,7 @@ bool pagers_per_hour(int erase_ms, int rows_one) {
 
 /// Part 3: whether its goal was met.
 bool takes(int takers) {
-    std::printf("%d boxes taking rows of one plan at once (take, mark, end; 25 rows each)\n", takers);
+    std::printf("%d boxes taking rows of one plan at the same moment, 25 rounds\n", takers);
     const std::vector<double> t = takes_at_once(takers, 25);
     auto at = [&](double q) { return t[std::min(t.size() - 1, size_t(q * double(t.size())))]; };
     std::printf("  %zu takes: p50 %.1f ms, p99 %.1f ms, max %.1f ms (goal p99 < 50 ms)\n", t.size(), at(0.5),

@@ -329,11 +329,11 @@ CREATE OR REPLACE FUNCTION vx420.row_take(p_plan bigint, p_box text)
 RETURNS TABLE (o_row integer, o_token bigint, o_in_doubt boolean)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
 DECLARE
-    v_plan plans%ROWTYPE;
     r plan_rows%ROWTYPE;
     v_token bigint := new_token();
 BEGIN
-    SELECT * INTO v_plan FROM plans WHERE id = p_plan;
+    -- The plan's existence only: its base and plan file stay unread.
+    PERFORM 1 FROM plans WHERE id = p_plan;
     IF NOT FOUND THEN
         PERFORM refuse('VX003', format('there is no plan %s on the server', p_plan));
     END IF;
