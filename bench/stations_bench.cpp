@@ -227,7 +227,7 @@ GRANT vx420_supervisor TO vxb_boss;
 /// Parts 1 and 2: whether their goals were met.
 bool pagers_per_hour(int erase_ms, int rows_one) {
     bool met = true;
-    std::printf("one station, one box: a plan of %d pagers (write and verify each), --no-wait, erase %d ms\n",
+    std::printf("one station, one box: a plan of %d pagers (each written and read back), --no-wait, erase %d ms\n",
                 rows_one, erase_ms);
     double one_rate = 0;
     {
