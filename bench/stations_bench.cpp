@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Several stations on one plan server, measured:
 //
-// 1. One station with one paced box programs a plan alone (write and
-//    verify each pager, --no-wait): its pagers per hour.
+// 1. One station with one paced box programs a plan alone (each pager
+//    written and read back, --no-wait): its pagers per hour.
 // 2. Three stations (each a run of vx420 batch --db ... as a login of its
 //    own) with two paced boxes each program one plan of 36 rows: at least
 //    0.9 x 6 times the pagers per hour of one box; the stations' CPU per
