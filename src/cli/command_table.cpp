@@ -279,6 +279,28 @@ const std::vector<CommandSpec>& command_table() {
          .max_args = 0,
          .run = db_init,
          .required = {"db"}},
+        {.name = "plan check",
+         .usage = "BASE.tbl PLAN.csv [--results FILE] [--shared COLUMN ...] [--keep-column COLUMN ...] "
+                  "[--reuse-capcodes]",
+         .summary = "Check a plan as batch would, without boxes.",
+         .details = "Every check of batch: the plan's columns and values, its capcodes as the pagers would "
+                    "hold them, the capcodes the programming log shows given to pagers before, and its "
+                    "results beside it (or --results FILE), read but not kept. Exit status 0 when the plan "
+                    "can be programmed, 6 when it is refused.",
+         .options = {"results", "shared", "keep-column", "allow-repeats", "reuse-capcodes"},
+         .min_args = 2,
+         .max_args = 2,
+         .run = plan_check},
+        {.name = "plan report",
+         .usage = "RESULTS.csv [-o FILE]",
+         .summary = "List each pager a plan programmed, for the customer.",
+         .details = "One CSV line per pager that went out (written and read back, not replaced since): its "
+                    "label, capcodes, date, box and result. Without -o (or with -o -) the report goes to "
+                    "standard output.",
+         .options = {"output"},
+         .min_args = 1,
+         .max_args = 1,
+         .run = plan_report},
         {.name = "plan push",
          .usage = "BASE.tbl PLAN.csv --db CONNINFO --name NAME [--lease SECONDS] [--shared COLUMN ...] "
                   "[--keep-column COLUMN ...] [--reuse-capcodes]",
