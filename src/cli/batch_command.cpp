@@ -27,7 +27,7 @@ const NoteWords terminal_words{[](int b) { return QString("press %1").arg(b + 1)
 
 int refused(Terminal& t, const PlanRefusal& r, const QString& plan_path) {
     if (r.what == PlanRefusal::What::Refused || r.what == PlanRefusal::What::Given) {
-        t.err("The plan [" + plan_path + "] is refused" +
+        t.err("The plan " + plan_path + " is refused" +
               (r.what == PlanRefusal::What::Given ? QString(": its capcodes were given to pagers before") : QString()) +
               "; nothing was written:\n");
         for (const QString& why : r.reasons) t.err("  " + why + "\n");
@@ -98,9 +98,18 @@ private:
 
 int batch(Invocation& in) {
     Terminal& t = in.context.terminal;
-    const auto base = open_document(in, in.args[0]);
-    if (!base) return file_failed;
-    const QString plan_path = in.args[1];
+    // A plan on a server brings its own base; a plan file goes with one.
+    const bool on_server = !in.db.isEmpty();
+    if (on_server && in.plan_name.isEmpty()) {
+        t.err("vx420 batch: --db goes with --plan NAME, the plan's name on the server\n");
+        return usage_error;
+    }
+    std::optional<Document> base;
+    if (!on_server) {
+        base = open_document(in, in.args[0]);
+        if (!base) return file_failed;
+    }
+    const QString plan_path = on_server ? in.plan_name : "[" + in.args[1] + "]";
     if (is_standard_output(in.results)) {
         t.err("vx420 batch: the results are saved again after every pager; give them a file with --results\n");
         return usage_error;
@@ -114,29 +123,39 @@ int batch(Invocation& in) {
     }
 
     PlanOpening opening;
-    opening.plan_path = plan_path;
-    opening.results_path = in.results;
-    opening.base = *base;
-    opening.base_name = QFileInfo(in.args[0]).absoluteFilePath();
-    opening.check.allow_repeats = in.allow_repeats;
-    opening.check.shared = in.shared;
-    opening.check.keep_columns = in.keep_columns;
+    if (on_server) {
+        opening.server = ServerPlan{in.db, in.plan_name};
+    } else {
+        opening.plan_path = in.args[1];
+        opening.results_path = in.results;
+        opening.base = *base;
+        opening.base_name = QFileInfo(in.args[0]).absoluteFilePath();
+        opening.check.allow_repeats = in.allow_repeats;
+        opening.check.shared = in.shared;
+        opening.check.keep_columns = in.keep_columns;
+        opening.options.table_file = in.args[0];
+    }
     if (in.allow_repeats)
         t.err("--allow-repeats lifts every capcode check: two pagers may get one individual capcode. "
               "--shared capcode.N.address lifts it for one capcode meant for every pager.\n");
     opening.boxes = s.boxes();
     opening.options.no_wait = in.no_wait;
     opening.options.backup_pager = in.backup_pager;
-    opening.options.table_file = in.args[0];
     opening.options.verify_again = in.verify_again;
     FileLogHistory history(in.context.data_path);
-    if (!in.context.data_path.isEmpty()) opening.history = &history;
+    if (!on_server && !in.context.data_path.isEmpty()) opening.history = &history;
     opening.reuse_capcodes = in.reuse_capcodes;
     auto opening_result = open_plan_run(opening);
     if (const auto* refusal = std::get_if<PlanRefusal>(&opening_result)) return refused(t, *refusal, plan_path);
     OpenedPlan& plan = std::get<OpenedPlan>(opening_result);
     PlanRun& run = *plan.run;
-    if (plan.done_before > 0) t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
+    if (on_server)
+        t.err(QString("Plan %1 on the plan server, as %2: %3 rows, %4 done before\n")
+                  .arg(in.plan_name, plan.station)
+                  .arg(run.plan().rows.size())
+                  .arg(plan.done_before));
+    else if (plan.done_before > 0)
+        t.err(QString("%1 row(s) done before, from %2\n").arg(plan.done_before).arg(plan.results_path));
     if (!settle_named_rows(in, run)) return usage_error;
     for (const QString& note : in_doubt_notes(run, terminal_words)) t.err(note + "\n");
 
@@ -159,6 +178,10 @@ int batch(Invocation& in) {
         if (!note.isEmpty()) line(note);
     });
     QObject::connect(&run, &PlanRun::problem_found, &loop, [&] { line(run.problem()); });
+    QObject::connect(&run, &PlanRun::record_waits, &loop, [&](int b, const QString& why) {
+        line(run.programmer(b).port_name() + ": " + row_name(run, run.boxes()[size_t(b)].row) +
+             ": the pager is done with; its record waits for the plan server: " + why);
+    });
     QObject::connect(&run, &PlanRun::run_finished, &loop, &QEventLoop::quit);
     // A box's number starts it; q, or the end of the input (no one is left
     // to start a box), lets the pagers on the boxes finish and ends.
@@ -184,7 +207,7 @@ int batch(Invocation& in) {
     t.stop_keys();
     t.status({});
 
-    t.err(totals_note(run) + ". Results: " + plan.results_path + "\n");
+    t.err(totals_note(run) + (on_server ? ". Record: " : ". Results: ") + plan.results_path + "\n");
     if (s.interrupted()) return s.interrupt_status();
     if (const auto& failure = run.store_failure())
         return failure->kind == StoreError::Kind::Unreachable ? no_programmer : file_failed;

@@ -28,7 +28,7 @@ QCommandLineOption parser_option(const OptionSpec& o) {
 
 }  // namespace
 
-bool is_command(const QString& word) { return word == "help" || find_command(word) != nullptr; }
+bool is_command(const QString& word) { return word == "help" || find_command(word) != nullptr || is_group(word); }
 
 QStringList command_names() {
     QStringList names;
@@ -44,13 +44,33 @@ int run(const QStringList& args, Context& context) {
             t.out(general_help());
             return success;
         }
-        const CommandSpec* c = find_command(args[1]);
-        if (!c) return usage(t, "no command '" + args[1] + "'");
+        // "help plan" lists the group's commands, "help plan push" (or
+        // "help 'plan push'") describes one.
+        const QString name = args.mid(1, 2).join(' ');
+        if (args.size() == 2 && is_group(args[1])) {
+            t.out(group_help(args[1]));
+            return success;
+        }
+        const CommandSpec* c = find_command(name);
+        if (!c) return usage(t, "no command '" + name + "'");
         t.out(command_help(*c));
         return success;
     }
-    const CommandSpec* c = find_command(args[0]);
-    if (!c) return usage(t, "no command '" + args[0] + "'");
+    // A group's command is named by two words: "plan push".
+    QStringList words = args;
+    if (is_group(args[0])) {
+        if (args.size() == 1 || args[1].startsWith('-')) {
+            if (args.size() > 1 && (args[1] == "--help" || args[1] == "-h")) {
+                t.out(group_help(args[0]));
+                return success;
+            }
+            return usage(t, "'" + args[0] + "' needs a command: " + group_help(args[0]).section("\n\n", 1, 1).trimmed(),
+                         args[0]);
+        }
+        words = QStringList{args[0] + " " + args[1]} + args.mid(2);
+    }
+    const CommandSpec* c = find_command(words[0]);
+    if (!c) return usage(t, "no command '" + words[0] + "'");
 
     QCommandLineParser parser;
     const QCommandLineOption help({"h", "help"}, "");
@@ -67,7 +87,7 @@ int run(const QStringList& args, Context& context) {
     // ask a question (and say so in their help) use it.
     const bool offers_yes = std::any_of(c->options.begin(), c->options.end(), [](const char* n) { return QString(n) == "yes"; });
     if (!offers_yes) parser.addOption(QCommandLineOption("yes", ""));
-    QStringList argv = args;
+    QStringList argv = words;
     argv[0] = "vx420";
     if (!parser.parse(argv)) return usage(t, parser.errorText(), c->name);
     const QString forgotten = option_taken_as_value(argv, with_values);
@@ -79,12 +99,23 @@ int run(const QStringList& args, Context& context) {
 
     Invocation in{context, parser.positionalArguments()};
     const int n = int(in.args.size());
-    if (n < c->min_args) return usage(t, QString("%1 needs %2").arg(c->name).arg(c->usage), c->name);
-    if (n > c->max_args) return usage(t, "unexpected argument '" + in.args[c->max_args] + "'", c->name);
+    // With the option that stands for them, no arguments.
+    const bool args_given = c->args_given_by && parser.isSet(c->args_given_by);
+    const int min_args = args_given ? 0 : c->min_args, max_args = args_given ? 0 : c->max_args;
+    if (n < min_args) return usage(t, QString("%1 needs %2").arg(c->name).arg(c->usage), c->name);
+    if (n > max_args)
+        return usage(t,
+                     "unexpected argument '" + in.args[max_args] + "'" +
+                         (args_given ? QString(" (with --%1 there are none)").arg(c->args_given_by) : QString()),
+                     c->name);
+    for (const char* name : c->required)
+        if (!parser.isSet(name)) return usage(t, QString("--%1 is needed").arg(name), c->name);
     for (const auto& [spec, option] : offered) {
         if (!parser.isSet(option)) continue;
         if (spec->goes_with && !parser.isSet(spec->goes_with))
             return usage(t, QString("--%1 goes with --%2").arg(spec->name, spec->goes_with), c->name);
+        if (spec->not_with && parser.isSet(spec->not_with))
+            return usage(t, QString("--%1 does not go with --%2").arg(spec->name, spec->not_with), c->name);
         if (const auto why = spec->take(in, parser.values(option))) return usage(t, *why, c->name);
     }
     const bool takes_port = std::any_of(c->options.begin(), c->options.end(), [](const char* n) { return QString(n) == "port"; });

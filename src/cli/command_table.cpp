@@ -101,7 +101,8 @@ const std::vector<OptionSpec>& option_table() {
         {"backup-pager", 0, nullptr, "keep what the pager held before the write as a backup",
          sets(&Invocation::backup_pager)},
         {"no-wait", 0, nullptr, "start each row as soon as its box is free", sets(&Invocation::no_wait)},
-        {"results", 0, "F", "the results file (default: PLAN.results.csv beside the plan)", keeps(&Invocation::results)},
+        {"results", 0, "F", "the results file (default: PLAN.results.csv beside the plan)", keeps(&Invocation::results),
+         nullptr, "db"},
         {"allow-repeats", 0, nullptr, "lift every capcode check (scripts of old; --shared names one capcode)",
          sets(&Invocation::allow_repeats)},
         {"shared", 0, "COLUMN", "a capcode meant for every pager (capcode.3.address): its repeats are accepted",
@@ -123,7 +124,7 @@ const std::vector<OptionSpec>& option_table() {
         {"give-up", 0, "ROW", "the pager of plan row ROW, in doubt, was set aside: the row goes to the next pager",
          rows_into(&Invocation::give_up, "--give-up")},
         {"redo", 0, "ROW", "plan row ROW, done, goes to a replacement pager; the record marks the first one replaced",
-         rows_into(&Invocation::redo, "--redo")},
+         rows_into(&Invocation::redo, "--redo"), nullptr, "db"},
         {"verify-again", 0, nullptr, "verify each pager after its write (which has read both banks back already)",
          sets(&Invocation::verify_again)},
         {"reuse-capcodes", 0, nullptr, "give capcodes that the programming log shows given to pagers before",
@@ -139,6 +140,37 @@ const std::vector<OptionSpec>& option_table() {
          sim_number(1, "--nak-write", [](Invocation& in) -> int& { return in.sim.nak_write; })},
         {"bad-byte", 0, "ADDR", "a pager cell at ADDR (0x200) that never holds what was written: read-backs fail",
          sim_number(0, "--bad-byte", [](Invocation& in) -> int& { return in.sim.bad_byte; })},
+        {"db", 0, "CONNINFO",
+         "the plan server: a libpq connection string (postgresql://USER@HOST/DB, key=value pairs, or "
+         "service=NAME); never a password in it: libpq reads ~/.pgpass (or PGPASSFILE)",
+         keeps(&Invocation::db)},
+        {"plan", 0, "NAME", "the plan's name on the server", keeps(&Invocation::plan_name), "db"},
+        {"name", 0, "NAME", "the name the plan gets on the server (a name is used once)", keeps(&Invocation::plan_name)},
+        {"lease", 0, "SECONDS", "how long a box holds a row without renewing it (default 120)",
+         [](Invocation& in, const Values& v) -> Why {
+             bool ok = false;
+             in.lease_seconds = v.last().toInt(&ok);
+             if (!ok || in.lease_seconds < 1 || in.lease_seconds > 86400)
+                 return QString("--lease takes seconds, 1 to 86400");
+             return std::nullopt;
+         }},
+        {"row", 0, "N", "the plan row: its row in the spreadsheet (the header is row 1)",
+         [](Invocation& in, const Values& v) -> Why {
+             bool ok = false;
+             in.row = v.last().toInt(&ok);
+             if (!ok || in.row < 1) return QString("--row takes a plan row's number");
+             return std::nullopt;
+         }},
+        {"as", 0, "HOW",
+         "done (its pager holds it, as seen there), release (back to the queue) or skip (no pager gets it)",
+         [](Invocation& in, const Values& v) -> Why {
+             if (v.last() != "done" && v.last() != "release" && v.last() != "skip")
+                 return QString("--as takes done, release or skip");
+             in.settle_as = v.last();
+             return std::nullopt;
+         }},
+        {"watch", 0, nullptr, "follow the plan as it changes, until every row is done or failed (Ctrl+C ends)",
+         sets(&Invocation::watch)},
     };
     return options;
 }
@@ -207,10 +239,16 @@ const std::vector<CommandSpec>& command_table() {
          "(it is written again onto it when it holds the row's capcodes, else the row goes to the "
          "next pager), or --give-up ROW says that pager was set aside. Exit status 0 when every row "
          "is done, 5 when rows are left, 3 when rows are left because no box answers, 6 for a "
-         "refused plan or results that cannot be kept.",
+         "refused plan or results that cannot be kept. With --db and --plan, the plan is one pushed to a plan "
+         "server (vx420 plan push), shared with other stations: this station's boxes take its rows there, the "
+         "record and the programming log are kept there, and the backups here; a box without a row waits while "
+         "rows are in work elsewhere. Exit status 3 too when the server cannot be reached, 6 when it refuses "
+         "the login.",
          {"port", "simulator", "simulators", "quiet", "yes", "backup-pager", "no-wait", "results", "allow-repeats",
-          "shared", "keep-column", "give-up", "redo", "verify-again", "reuse-capcodes"},
-         2, 2, batch, true},
+          "shared", "keep-column", "give-up", "redo", "verify-again", "reuse-capcodes", "db", "plan"},
+         2, 2, batch, true, false, "db",
+         "--db CONNINFO --plan NAME --port P [--port P2 ...] [--no-wait] [--backup-pager] [--give-up ROW] "
+         "[--verify-again]"},
         {"show", "FILE.tbl [--json]", "Show every setting of a table file by name.", "", {"json"}, 1, 1, show},
         {"diff", "A.tbl B.tbl [--json]", "Show the settings that differ between two table files.",
          "Bytes that no setting covers are listed by address.", {"json"}, 2, 2, diff},
@@ -231,6 +269,87 @@ const std::vector<CommandSpec>& command_table() {
          "purpose (a pulled cable, refused writes, a pager cell that fails every read-back). What is "
          "programmed on it is a rehearsal: its capcodes never count as given to a pager.",
          {"paced", "silent-after", "nak-write", "bad-byte"}, 0, 0, simulate},
+        {.name = "db init",
+         .usage = "--db CONNINFO",
+         .summary = "Set up or upgrade the plan schema on a plan server.",
+         .details = "Creates the schema vx420 in the database (or brings an older one up to this program's "
+                    "version; a newer one is refused) and the group roles vx420_station and vx420_supervisor. "
+                    "A login made a member of vx420_station is a station, of vx420_supervisor a supervisor. Run "
+                    "by the database's owner (a superuser the first time, to create the roles).",
+         .options = {"db"},
+         .min_args = 0,
+         .max_args = 0,
+         .run = db_init,
+         .required = {"db"}},
+        {.name = "plan check",
+         .usage = "BASE.tbl PLAN.csv [--results FILE] [--shared COLUMN ...] [--keep-column COLUMN ...] "
+                  "[--reuse-capcodes]",
+         .summary = "Check a plan as batch would, without boxes.",
+         .details = "Every check of batch: the plan's columns and values, its capcodes as the pagers would "
+                    "hold them, the capcodes the programming log shows given to pagers before, and its "
+                    "results beside it (or --results FILE), read but not kept. Exit status 0 when the plan "
+                    "can be programmed, 6 when it is refused.",
+         .options = {"results", "shared", "keep-column", "allow-repeats", "reuse-capcodes"},
+         .min_args = 2,
+         .max_args = 2,
+         .run = plan_check},
+        {.name = "plan report",
+         .usage = "RESULTS.csv [-o FILE]",
+         .summary = "List each pager a plan programmed, for the customer.",
+         .details = "One CSV line per pager that went out (written and read back, not replaced since): its "
+                    "label, capcodes, date, box and result. Without -o (or with -o -) the report goes to "
+                    "standard output.",
+         .options = {"output"},
+         .min_args = 1,
+         .max_args = 1,
+         .run = plan_report},
+        {.name = "plan push",
+         .usage = "BASE.tbl PLAN.csv --db CONNINFO --name NAME [--lease SECONDS] [--shared COLUMN ...] "
+                  "[--keep-column COLUMN ...] [--reuse-capcodes]",
+         .summary = "Put a plan on a plan server for several stations.",
+         .details = "The plan is checked as batch checks it, the capcodes given to pagers before (the server's "
+                    "programming log) included, and stored with its base table, both their hashes and its rows. "
+                    "A name already in use is refused. A supervisor's login.",
+         .options = {"db", "name", "lease", "shared", "keep-column", "allow-repeats", "reuse-capcodes"},
+         .min_args = 2,
+         .max_args = 2,
+         .run = plan_push,
+         .required = {"db", "name"}},
+        {.name = "plan status",
+         .usage = "--db CONNINFO --plan NAME [--watch]",
+         .summary = "Show how far a plan on a plan server is.",
+         .details = "The rows by state, what each box of each station is doing, the first-attempt and final "
+                    "yield, the pagers per hour and the time left, and the rows in doubt with the box their "
+                    "pagers are on. With --watch it follows the plan as the server tells its changes. A "
+                    "supervisor's login (a station's shows the rows only).",
+         .options = {"db", "plan", "watch"},
+         .min_args = 0,
+         .max_args = 0,
+         .run = plan_status,
+         .required = {"db", "plan"}},
+        {.name = "plan settle",
+         .usage = "--db CONNINFO --plan NAME --row N --as done|release|skip",
+         .summary = "Settle a row of a plan on a plan server by hand.",
+         .details = "done: its pager holds it (seen there); release: back to the front of the queue, its "
+                    "failed pagers forgotten; skip: left failed, no pager gets it. A row done stays done, and a "
+                    "row being written is settled once its end is recorded or its lease ran out. A "
+                    "supervisor's login.",
+         .options = {"db", "plan", "row", "as"},
+         .min_args = 0,
+         .max_args = 0,
+         .run = plan_settle,
+         .required = {"db", "plan", "row", "as"}},
+        {.name = "plan export",
+         .usage = "--db CONNINFO --plan NAME -o FILE",
+         .summary = "Write a plan's record on a plan server as a results file.",
+         .details = "One line per attempt, with the columns of a results file beside a plan and the station "
+                    "that made it; -o - writes to standard output. A supervisor's login.",
+         .options = {"db", "plan", "output"},
+         .min_args = 0,
+         .max_args = 0,
+         .run = plan_export,
+         .needs_output = true,
+         .required = {"db", "plan"}},
     };
     return commands;
 }
@@ -239,6 +358,23 @@ const CommandSpec* find_command(const QString& name) {
     for (const CommandSpec& c : command_table())
         if (name == c.name) return &c;
     return nullptr;
+}
+
+bool is_group(const QString& word) { return !group_commands(word).empty(); }
+
+std::vector<const CommandSpec*> group_commands(const QString& group) {
+    std::vector<const CommandSpec*> out;
+    for (const CommandSpec& c : command_table())
+        if (QString(c.name).startsWith(group + " ")) out.push_back(&c);
+    return out;
+}
+
+QString group_help(const QString& group) {
+    QString t = QString("Usage: vx420 %1 COMMAND [options]\n\nCommands:\n").arg(group);
+    for (const CommandSpec* c : group_commands(group))
+        t += QString("  %1 %2\n").arg(QString(c->name).leftJustified(14)).arg(c->summary);
+    t += QString("\n'vx420 help %1 COMMAND' or 'vx420 %1 COMMAND --help' describes a command.\n").arg(group);
+    return t;
 }
 
 namespace {
@@ -262,19 +398,19 @@ QString general_help() {
         "       vx420 COMMAND [options]                  without a window\n\n"
         "Commands:\n";
     for (const CommandSpec& c : command_table())
-        t += QString("  %1 %2\n").arg(QString(c.name).leftJustified(8)).arg(c.summary);
+        t += QString("  %1 %2\n").arg(QString(c.name).leftJustified(12)).arg(c.summary);
     t += "\n'vx420 help COMMAND' or 'vx420 COMMAND --help' describes a command.\n"
-         "Exit status: 0 success, 1 differences, 2 usage error, 3 no programmer,\n"
-         "4 pager refused, 5 transfer failed, 6 file failed, 130 or 143 interrupted\n"
-         "(Ctrl+C or SIGTERM: the operation stops safely and the port is closed).\n";
+         "Exit status: 0 success, 1 differences, 2 usage error, 3 no programmer (or no\n"
+         "plan server), 4 pager refused, 5 transfer failed, 6 file failed (or the plan\n"
+         "server refused), 130 or 143 interrupted (Ctrl+C or SIGTERM: the operation\n"
+         "stops safely and the port is closed).\n";
     return t;
 }
 
 QString command_help(const CommandSpec& c) {
-    QString t = QString("Usage: vx420 %1%2\n%3\n")
-                    .arg(c.name)
-                    .arg(*c.usage ? QString(" ") + c.usage : QString())
-                    .arg(c.summary);
+    QString t = QString("Usage: vx420 %1%2\n").arg(c.name).arg(*c.usage ? QString(" ") + c.usage : QString());
+    if (c.other_usage) t += QString("       vx420 %1 %2\n").arg(c.name).arg(c.other_usage);
+    t += QString("%1\n").arg(c.summary);
     if (*c.details) t += QString("\n%1\n").arg(c.details);
     t += "\nOptions:\n";
     for (const OptionSpec& o : option_table())
@@ -311,7 +447,9 @@ QString roff_fonts(const QString& usage) {
 }  // namespace
 
 QString roff_usage(const CommandSpec& c) {
-    return QString(".B %1%2\n").arg(c.name).arg(*c.usage ? " " + roff_fonts(c.usage) : QString());
+    QString t = QString(".B %1%2\n").arg(c.name).arg(*c.usage ? " " + roff_fonts(c.usage) : QString());
+    if (c.other_usage) t += QString(".br\n.B %1 %2\n").arg(c.name).arg(roff_fonts(c.other_usage));
+    return t;
 }
 
 QString roff_options(const CommandSpec& c) {
@@ -322,7 +460,7 @@ QString roff_options(const CommandSpec& c) {
 }
 
 std::variant<QString, QString> fill_manual(const QString& page) {
-    static const QRegularExpression marker(R"(^@(USAGE|OPTIONS) (\S+)@$)");
+    static const QRegularExpression marker(R"(^@(USAGE|OPTIONS) (\S+(?: \S+)?)@$)");
     QStringList out;
     for (const QString& line : page.split('\n')) {
         const auto m = marker.match(line);

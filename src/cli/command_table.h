@@ -29,9 +29,13 @@ struct OptionSpec {
     std::function<std::optional<QString>(Invocation&, const QStringList& values)> take;
     /// Another option this one goes with ("repeat" for --increase).
     const char* goes_with = nullptr;
+    /// An option this one cannot be given with ("db" for --results: a
+    /// plan on a server keeps its record there).
+    const char* not_with = nullptr;
 };
 
 struct CommandSpec {
+    /// "batch", or a group's sub-command "plan push": each is one entry.
     const char* name;
     /// What follows "vx420 NAME" in a usage line.
     const char* usage;
@@ -47,11 +51,24 @@ struct CommandSpec {
     bool several_ports = false;
     /// -o must be given.
     bool needs_output = false;
+    /// An option that stands for the arguments: given it, the command takes
+    /// none ("db": batch reads its base and plan from the server), and
+    /// other_usage is how it is called then.
+    const char* args_given_by = nullptr;
+    const char* other_usage = nullptr;
+    /// Options that must be given.
+    std::vector<const char*> required = {};
 };
 
 const std::vector<CommandSpec>& command_table();
 const CommandSpec* find_command(const QString& name);
 const OptionSpec* find_option(const QString& name);
+/// Whether a word is the first of some sub-commands' names ("plan").
+bool is_group(const QString& word);
+/// The sub-commands of a group, in the table's order.
+std::vector<const CommandSpec*> group_commands(const QString& group);
+/// The group's sub-commands with their summaries.
+QString group_help(const QString& group);
 
 /// "Usage: vx420 NAME ...", the summary, the details and the options.
 QString command_help(const CommandSpec& c);

@@ -27,7 +27,7 @@ struct Invocation {
     QString results;
     /// batch --give-up: plan rows in doubt whose pagers were set aside.
     QList<int> give_up;
-    /// batch --shared: capcode settings meant for every pager;
+    /// batch, plan push --shared: capcode settings meant for every pager;
     /// --keep-column: columns that are no settings, kept for the results.
     QStringList shared, keep_columns;
     /// batch --redo: done rows whose pagers are replaced; --verify-again:
@@ -43,6 +43,13 @@ struct Invocation {
     /// --increase: which capcodes the repeated write raises (1 and 2).
     std::array<bool, 2> increase{true, false};
     LinkOptions link_options;
+    /// A plan server: --db (a libpq connection string), --plan or --name
+    /// (the plan's name there), --lease, --row, --as, --watch.
+    QString db, plan_name;
+    int lease_seconds = 120;
+    int row = 0;
+    QString settle_as;
+    bool watch = false;
 };
 
 int ports(Invocation& in);
@@ -56,6 +63,11 @@ int diff(Invocation& in);
 int export_settings(Invocation& in);
 int import_settings(Invocation& in);
 int fields(Invocation& in);
+int db_init(Invocation& in);
+int plan_push(Invocation& in);
+int plan_status(Invocation& in);
+int plan_settle(Invocation& in);
+int plan_export(Invocation& in);
 int simulate(Invocation& in);
 int plan_check(Invocation& in);
 int plan_report(Invocation& in);

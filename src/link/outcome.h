@@ -90,6 +90,14 @@ struct PlanRowRequest {
     WriteRequest write;
     /// The pager is verified after its write.
     bool verify = true;
+    /// The claim is renewed at least this often while the pager is read,
+    /// written or verified (a store whose claims have leases); 0: only
+    /// between the steps.
+    int renew_ms = 0;
+    /// How long the attempt's end waits for a store out of reach (a plan
+    /// server restarting) before it is given up as unrecorded; 0: it is
+    /// not asked again.
+    int record_patience_ms = 0;
 };
 
 /// What a plan row's operation came to, beside the outcome of its last step.

@@ -54,6 +54,10 @@ QString box_note(const PlanRun& run, int b, const NoteWords& words) {
         case PlanRun::BoxPhase::Reading: return "reading back the pager of " + row_name(run, box.row);
         case PlanRun::BoxPhase::Writing: return "writing " + row_with_settings(run, box.row);
         case PlanRun::BoxPhase::Verifying: return "verifying";
+        case PlanRun::BoxPhase::WaitingForRows:
+            return note + (box.store_unreachable.isEmpty()
+                               ? QString("no row is free now; rows are in work at other boxes, one may come back")
+                               : box.store_unreachable + "; asking again");
         case PlanRun::BoxPhase::Finished:
             return note + (run.closing() && run.left() > 0 ? "stopped" : "no more rows");
         case PlanRun::BoxPhase::Idle: break;
@@ -196,7 +200,7 @@ QString totals_line(const PlanRun& run) {
     }
     if (tried > 0)
         out += QString(" \u00B7 first-attempt yield %1, final yield %2").arg(percent(first, tried), percent(done, tried));
-    if (run.done_now() >= pagers_for_a_rate) out += QString(" \u00B7 %1 pagers per hour").arg(qRound(run.pagers_per_hour()));
+    if (run.done_here() >= pagers_for_a_rate) out += QString(" \u00B7 %1 pagers per hour").arg(qRound(run.pagers_per_hour()));
     return out;
 }
 
@@ -238,7 +242,8 @@ QString stopping_note(const PlanRun& run) {
 
 QString totals_note(const PlanRun& run) {
     return QString("Done %1, failed %2, left %3 in %4 (%5 pagers per hour)")
-        .arg(run.done())
+        .arg(run.shared() ? QString("%1 (%2 at this station)").arg(run.done()).arg(run.done_here())
+                          : QString::number(run.done()))
         .arg(run.failed())
         .arg(run.left())
         .arg(duration_text(run.elapsed_ms()))

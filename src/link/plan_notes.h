@@ -31,7 +31,8 @@ QString box_note(const PlanRun& run, int box, const NoteWords& words);
 QString attempt_note(const PlanRun& run, int row, AttemptEnd ending);
 /// Each row in doubt as the run starts, and what settles it.
 QStringList in_doubt_notes(const PlanRun& run, const NoteWords& words);
-/// "Done 10, failed 0, left 0 in 1 min 05 s (480 pagers per hour)".
+/// "Done 10, failed 0, left 0 in 1 min 05 s (480 pagers per hour)"; on a
+/// plan shared by several stations, "Done 30 (16 at this station), ...".
 QString totals_note(const PlanRun& run);
 
 // --- At the bench: what each box's tile and the plan's table say ----------

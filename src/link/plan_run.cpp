@@ -23,6 +23,15 @@ PlanRun::PlanRun(Plan plan, Document base, std::shared_ptr<PlanStore> store, std
                 [this, b](const Outcome& o) { on_outcome(int(b), o); });
         connect(programmers_[b], &Programmer::step_changed, this,
                 [this, b](OperationKind step) { on_step(int(b), step); });
+        connect(programmers_[b], &Programmer::record_waiting, this,
+                [this, b](const QString& why) { emit record_waits(int(b), why); });
+        own_logs_.push_back(programmers_[b]->log());
+        if (options_.log) programmers_[b]->set_log(options_.log);
+    }
+    if (options_.renew_ms > 0) {
+        renewal_ = new QTimer(this);
+        connect(renewal_, &QTimer::timeout, this, &PlanRun::renew_waiting);
+        renewal_->start(options_.renew_ms);
     }
 }
 
@@ -30,6 +39,8 @@ PlanRun::~PlanRun() {
     // Rows taken and not begun go back for another run.
     for (const auto& claim : claims_)
         if (claim) store_->give_back(*claim);
+    for (size_t b = 0; b < programmers_.size(); ++b)
+        if (options_.log && !programmers_[b]->busy()) programmers_[b]->set_log(own_logs_[b]);
 }
 
 int PlanRun::done() const {
@@ -86,15 +97,75 @@ void PlanRun::offer_next(int b) {
     if (!claim) {
         box.row = -1;
         box.in_doubt = false;
+        if (!closing_) {
+            if (const StoreStatus why = store_->take_failure()) {
+                if (bear_unreachable(*why)) {
+                    box.store_unreachable = why->text;
+                    return wait_for_rows(b);
+                }
+            } else {
+                unreachable_since_.invalidate();
+                box.store_unreachable.clear();
+                if (options_.shared && rows_in_work()) return wait_for_rows(b);
+            }
+        }
         if (box.phase != BoxPhase::Finished) set_phase(b, BoxPhase::Finished);
         return;
     }
+    unreachable_since_.invalidate();
+    box.store_unreachable.clear();
     claims_[size_t(b)] = claim;
     box.row = claim->row;
     box.in_doubt = claim->in_doubt;
     refresh_row(box.row);
     set_phase(b, BoxPhase::WaitingForPager);
     if (options_.no_wait) begin(b);
+}
+
+void PlanRun::wait_for_rows(int b) {
+    if (boxes_[size_t(b)].phase != BoxPhase::WaitingForRows) set_phase(b, BoxPhase::WaitingForRows);
+    QTimer::singleShot(options_.poll_ms, this, [this, b] {
+        if (boxes_[size_t(b)].phase != BoxPhase::WaitingForRows) return;
+        offer_next(b);
+        check_finished();
+    });
+}
+
+bool PlanRun::rows_in_work() {
+    rows_ = store_->rows();
+    return std::any_of(rows_.begin(), rows_.end(), [](const RowView& r) {
+        return r.status == RowStatus::Taken || r.status == RowStatus::Writing || r.reading_back;
+    });
+}
+
+bool PlanRun::bear_unreachable(const StoreError& e) {
+    if (e.kind == StoreError::Kind::Unreachable && options_.shared) {
+        if (!unreachable_since_.isValid()) unreachable_since_.start();
+        if (unreachable_since_.elapsed() < options_.patience_ms) return true;
+    }
+    // No further pager without its record; those on the boxes finish.
+    if (!store_failure_) {
+        store_failure_ = e;
+        emit problem_found();
+    }
+    close();
+    return false;
+}
+
+void PlanRun::renew_waiting() {
+    for (size_t b = 0; b < boxes_.size(); ++b) {
+        if (boxes_[b].phase != BoxPhase::WaitingForPager || !claims_[b]) continue;
+        const StoreStatus why = store_->renew(*claims_[b]);
+        // A lease that ran out (the server was out of reach longer than
+        // it): the row went back, and this box takes the next.
+        if (why && why->kind == StoreError::Kind::Refused) {
+            claims_[b].reset();
+            const int r = boxes_[b].row;
+            boxes_[b].row = -1;
+            refresh_row(r);
+            offer_next(int(b));
+        }
+    }
 }
 
 void PlanRun::offer_to_finished() {
@@ -120,6 +191,8 @@ void PlanRun::begin(int b) {
     request.write = {row_document(base_, row), options_.table_file, options_.backup_pager,
                      {row.label, row.number, options_.plan_name, options_.record}};
     request.verify = options_.verify_again;
+    request.renew_ms = options_.renew_ms;
+    request.record_patience_ms = options_.shared ? options_.patience_ms : 0;
     if (!programmers_[size_t(b)]->program_row(request)) return;  // busy with another operation: it waits
     box.set_aside = false;
     box.no_answer = false;
@@ -146,7 +219,17 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
     claims_[size_t(b)].reset();
     box.settled = end.settle_note;
     refresh_row(r);
-    if (end.store_error) {
+    // A claim lost before anything went to the pager (its lease ran out,
+    // the server could not be reached to mark it): nothing was written, and
+    // the row is the store's again. The box goes on with the next.
+    const bool lost_before_write = end.store_error && !end.marked && !end.settled;
+    bool waits_for_store = false;
+    if (lost_before_write && end.store_error->kind == StoreError::Kind::Refused && options_.shared) {
+        box.last = end.store_error->text;
+    } else if (lost_before_write && end.store_error->kind == StoreError::Kind::Unreachable) {
+        box.last = end.store_error->text;
+        waits_for_store = bear_unreachable(*end.store_error);
+    } else if (end.store_error) {
         // No further pager without its record; those on the boxes finish.
         store_failure_ = end.store_error;
         emit problem_found();
@@ -193,10 +276,23 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
     // it again (unattended, never): its row went back for the other boxes.
     // A pager that could not be read back, unattended, is not tried again
     // and again.
-    const bool read_failed = box.in_doubt && !end.settled;
-    if (stopped(b) || (options_.no_wait && read_failed)) {
+    const bool read_failed = box.in_doubt && !end.settled && !end.store_error;
+    const bool failed_here = end.end && *end.end == AttemptEnd::Failed && !end.store_error;
+    if (waits_for_store) {
+        box.row = -1;
+        box.store_unreachable = end.store_error->text;
+        wait_for_rows(b);
+    } else if (stopped(b) || (options_.no_wait && read_failed)) {
         box.row = -1;
         set_phase(b, BoxPhase::Finished);
+    } else if (failed_here && options_.shared && !closing_) {
+        // The failed row is for the next pager at another box first: the
+        // boxes waiting for rows here are offered it now, those of the
+        // other stations find it when they ask; this box asks after them.
+        box.row = -1;
+        for (size_t other = 0; other < boxes_.size(); ++other)
+            if (int(other) != b && boxes_[other].phase == BoxPhase::WaitingForRows) offer_next(int(other));
+        wait_for_rows(b);
     } else {
         offer_next(b);
     }
@@ -249,11 +345,26 @@ void PlanRun::put_back(int b) {
     check_finished();
 }
 
+void PlanRun::reread(const QList<int>& rows) {
+    if (!rows.isEmpty()) {
+        for (int r : rows)
+            if (r >= 0 && r < int(rows_.size())) refresh_row(r);
+        return;
+    }
+    rows_ = store_->rows();
+    for (size_t r = 0; r < rows_.size(); ++r) emit row_changed(int(r));
+}
+
 void PlanRun::close() {
     if (closing_ || finished_) return;
     closing_ = true;
     for (size_t b = 0; b < boxes_.size(); ++b) {
         Box& box = boxes_[b];
+        if (box.phase == BoxPhase::WaitingForRows) {
+            box.row = -1;
+            set_phase(int(b), BoxPhase::Finished);
+            continue;
+        }
         if (box.phase != BoxPhase::WaitingForPager) continue;
         // Its row waits for another run.
         if (claims_[b]) store_->give_back(*claims_[b]);
@@ -280,7 +391,7 @@ void PlanRun::check_finished() {
     if (finished_) return;
     for (const Box& box : boxes_)
         if (box.phase == BoxPhase::Reading || box.phase == BoxPhase::Writing || box.phase == BoxPhase::Verifying ||
-            box.phase == BoxPhase::Idle)
+            box.phase == BoxPhase::Idle || box.phase == BoxPhase::WaitingForRows)
             return;
     // With pagers still to program, a box waiting for one keeps the run going.
     const bool waiting = std::any_of(boxes_.begin(), boxes_.end(),

@@ -10,11 +10,13 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/document.h"
+#include "core/files/data_folder.h"
 #include "core/files/batch_plan.h"
 #include "core/plan/plan_store.h"
 #include "link/outcome.h"
@@ -37,13 +39,39 @@ public:
         /// banks back whole and compared every byte, more than a verify
         /// reads, so a plan's pager is done without one unless asked.
         bool verify_again = false;
+        /// Where the boxes' programming log goes during the run (a plan
+        /// server's log); none: each box's own.
+        std::shared_ptr<ProgrammingLog> log;
+        /// A claim is renewed at least this often while its box waits for
+        /// the pager or works on it (a store with leases); 0: never.
+        int renew_ms = 0;
+        /// Other stations work on the same plan: a box without a row waits
+        /// while rows are taken or being written anywhere (a failed one
+        /// comes back to the queue, a lost claim after its lease), and a
+        /// store that cannot be reached is asked again.
+        bool shared = false;
+        /// How often a waiting box asks again.
+        int poll_ms = 1000;
+        /// How long a store out of reach is asked again before the run
+        /// gives up (a pager's record waits as long).
+        int patience_ms = 60000;
     };
 
     /// Pagers a box may fail one after the other (each a different row)
     /// before it is taken for the suspect and stops taking rows.
     static constexpr int failures_before_stop = 3;
 
-    enum class BoxPhase { Idle, WaitingForPager, Reading, Writing, Verifying, Finished };
+    enum class BoxPhase {
+        Idle,
+        WaitingForPager,
+        Reading,
+        Writing,
+        Verifying,
+        /// No row for it now, but rows are in work at other boxes or
+        /// stations, or the store cannot be reached: it asks again.
+        WaitingForRows,
+        Finished
+    };
     struct Box {
         BoxPhase phase = BoxPhase::Idle;
         /// The row it works on or waits to work on (index into the plan's rows).
@@ -74,6 +102,8 @@ public:
         /// technician starts the next one: the pager is still on the box.
         int last_row = -1;
         std::optional<AttemptEnd> last_end;
+        /// Why the store could not be asked for its next row (it asks again).
+        QString store_unreachable;
     };
     /// A pager that failed in this run: its row, its box, and what the
     /// user was told.
@@ -106,6 +136,10 @@ public:
     /// The technician set the pager of a row in doubt aside: the row goes
     /// to the next pager. Why not, or nothing.
     StoreStatus give_up(int row);
+    /// Rows changed elsewhere (another station, as a PlanWatcher tells it):
+    /// read again from the store, each told with row_changed; every row
+    /// when rows is empty.
+    void reread(const QList<int>& rows = {});
     /// A done row's pager is replaced: the row goes to the next pager, and
     /// the record says the first pager was replaced. Why not, or nothing.
     StoreStatus redo(int row);
@@ -124,12 +158,14 @@ public:
     const std::vector<RowView>& rows() const { return rows_; }
     const std::vector<Box>& boxes() const { return boxes_; }
     Programmer& programmer(int box) const { return *programmers_[size_t(box)]; }
-    /// Rows done (earlier runs included), pagers that failed in this run,
-    /// rows not done.
+    /// Rows done (earlier runs included, and other stations' on a shared
+    /// plan), pagers that failed in this run, rows not done.
     int done() const;
+    /// Pagers written and verified in this run, on its own boxes.
+    int done_here() const { return done_now_; }
+    /// Other stations work on the same plan.
+    bool shared() const { return options_.shared; }
     int failed() const { return failed_; }
-    /// Pagers written and verified in this run.
-    int done_now() const { return done_now_; }
     /// Every pager that failed in this run, in order.
     const std::vector<Failure>& failures() const { return failures_; }
     int left() const { return int(rows_.size()) - done(); }
@@ -154,6 +190,8 @@ signals:
     /// box moves on).
     void attempt_ended(int row, int box, vx::AttemptEnd ending);
     void box_changed(int box);
+    /// The end of the box's attempt waits for a store out of reach.
+    void record_waits(int box, const QString& why);
     /// The store could not keep the record (problem() says why).
     void problem_found();
     void run_finished();
@@ -169,6 +207,15 @@ private:
     void refresh_row(int row);
     void set_phase(int box, BoxPhase phase);
     void check_finished();
+    /// A box without a row asks again after a while.
+    void wait_for_rows(int box);
+    /// Rows taken or being written, at any box of any station.
+    bool rows_in_work();
+    /// The store cannot be reached: true while the run still waits for it,
+    /// false once it gave up (the run then closes).
+    bool bear_unreachable(const StoreError& e);
+    /// Claims of boxes waiting for their pagers are renewed.
+    void renew_waiting();
 
     Plan plan_;
     Document base_;
@@ -179,6 +226,11 @@ private:
     std::vector<Box> boxes_;
     std::vector<std::optional<Claim>> claims_;
     QElapsedTimer clock_;
+    /// Since when the store has been out of reach (invalid: it answers).
+    QElapsedTimer unreachable_since_;
+    QTimer* renewal_ = nullptr;
+    /// Each box's log before the run, put back after it.
+    std::vector<std::shared_ptr<ProgrammingLog>> own_logs_;
     int failed_ = 0, done_now_ = 0;
     std::vector<Failure> failures_;
     bool closing_ = false, stopping_ = false, finished_ = false;

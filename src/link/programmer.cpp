@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <algorithm>
 
 #include "core/catalogue/pager_comparison.h"
 #include "core/codings/national_charsets.h"
@@ -61,6 +62,7 @@ public:
     void set_value(int value) override {
         value_ = value;
         emit p_.value_changed(value);
+        p_.beat();
     }
     int value() const override { return value_; }
     void set_overall(const OverallProgress& overall) override { emit p_.overall_changed(overall); }
@@ -334,10 +336,45 @@ void combine(Outcome& o, const std::vector<Outcome>& steps, const PlanRowEnd& en
 
 }  // namespace
 
+void Programmer::beat() {
+    if (heartbeat_) heartbeat_();
+}
+
+StoreStatus Programmer::record_end(PlanStore& store, const PlanRowRequest& request, const AttemptRecord& record) {
+    const int64_t until = pump_.now_ms() + request.record_patience_ms;
+    bool lost_answer = false;
+    for (int wait_ms = 250;; wait_ms = std::min(wait_ms * 2, 4000)) {
+        StoreStatus why = store.end_attempt(request.claim, record);
+        // Refused after an answer lost with its connection: the first try
+        // was kept (the claim ended with it), and nothing is recorded twice.
+        if (!why || (lost_answer && why->kind == StoreError::Kind::Refused)) return std::nullopt;
+        if (why->kind != StoreError::Kind::Unreachable || pump_.now_ms() >= until || stop_requested()) return why;
+        // The pager is done with; its record waits for the server.
+        if (!lost_answer) emit record_waiting(why->text);
+        lost_answer = true;
+        pump_.sleep_ms(wait_ms);
+    }
+}
+
 void Programmer::run_plan_row(Outcome& o, PlanRowRequest request) {
     PlanStore& store = *request.store;
     PlanRowEnd end;
     std::vector<Outcome> steps;
+    // The claim's lease is renewed while the pager is in work, however long
+    // a step takes; a renewal that fails changes nothing here: the attempt's
+    // end, named by its claim, still counts on a row no other box can have.
+    struct Renewal {
+        Programmer& p;
+        ~Renewal() { p.heartbeat_ = nullptr; }
+    } renewal{*this};
+    if (request.renew_ms > 0) {
+        heartbeat_ = [this, &store, &request, last = pump_.now_ms()]() mutable {
+            const int64_t now = pump_.now_ms();
+            if (now - last < request.renew_ms) return;
+            last = now;
+            store.renew(request.claim);
+        };
+    }
     if (request.claim.in_doubt) {
         steps.push_back(step_outcome(OperationKind::Read));
         if (!settle_row(steps.back(), end, request)) return combine(o, steps, end);
@@ -356,6 +393,7 @@ void Programmer::run_plan_row(Outcome& o, PlanRowRequest request) {
     if (w.status == TransferStatus::BoardNotFound) w.open_error = port_->open_error();
     AttemptRecord& record = end.record;
     record.result = w.result;
+    record.firmware = w.firmware_text;
     if (w.document) record.capcodes = enabled_capcodes(w.document->image);
     record.backup_file = w.backups.join("; ");
     if (w.status == TransferStatus::Interrupted) {
@@ -388,7 +426,7 @@ void Programmer::run_plan_row(Outcome& o, PlanRowRequest request) {
                                                                  : AttemptEnd::Failed;
     }
     end.end = record.end;
-    if (auto e = store.end_attempt(request.claim, record)) end.store_error = e;
+    if (auto e = record_end(store, request, record)) end.store_error = e;
     combine(o, steps, end);
 }
 

@@ -60,6 +60,8 @@ public:
     /// Where the operations' rows of the programming log go, instead of the
     /// log in the data folder (set before the operations that use it).
     void set_log(std::shared_ptr<ProgrammingLog> log) { log_ = std::move(log); }
+    /// The log set with set_log (none: the data folder's).
+    std::shared_ptr<ProgrammingLog> log() const { return log_; }
     /// The box is simulated: what it programs is a rehearsal, and its log
     /// rows say so (a rehearsal never counts as capcodes given).
     void set_rehearsal(bool rehearsal) { rehearsal_ = rehearsal; }
@@ -91,6 +93,9 @@ public:
     /// A stop request raised outside (the command line's interrupt), looked
     /// at beside the programmer's own.
     void set_outside_stop(const std::atomic<bool>* stop) { outside_stop_ = stop; }
+    /// Called at each step of the running operation's progress, on the
+    /// box's thread: a plan row's claim is renewed there.
+    void beat();
 
 
 signals:
@@ -107,6 +112,9 @@ signals:
     /// A plan row's operation begins a step: Read (a pager read back to
     /// settle a row in doubt), Write or Verify.
     void step_changed(vx::OperationKind step);
+    /// A plan row's pager is done with, and its end waits for a store out
+    /// of reach (why); it is asked again.
+    void record_waiting(const QString& why);
     void finished(const vx::Outcome& outcome);
 
 private:
@@ -125,6 +133,9 @@ private:
     /// A fresh outcome of a step inside a plan row's operation.
     Outcome step_outcome(OperationKind kind) const;
     bool stop_requested() const;
+    /// The attempt's end recorded, asked again while the store is out of
+    /// reach and the request's patience lasts.
+    StoreStatus record_end(PlanStore& store, const PlanRowRequest& request, const AttemptRecord& record);
 
     QString port_name_;
     PortMaker make_port_;
@@ -142,6 +153,8 @@ private:
     std::atomic<bool> cancel_connection_{false};
     std::atomic<bool> face_gone_{false};
     const std::atomic<bool>* outside_stop_ = nullptr;
+    /// The running plan row's renewal, on the box's thread (empty: none).
+    std::function<void()> heartbeat_;
 };
 
 /// Starts an operation on the box and hands its outcome to then, once, on

@@ -145,7 +145,26 @@ CREATE TRIGGER log_rows_never_emptied BEFORE TRUNCATE ON vx420.log_rows
     FOR EACH STATEMENT EXECUTE FUNCTION vx420.refuse_change();
 )SQL";
 
-const Sql steps[] = {version_1, version_2};
+// Version 3: the rows as they stand tell the one whose pager its box is
+// reading back (a row in doubt that may come back to the queue), for the
+// other stations' boxes to wait for it; a log row says whether its box was
+// simulated (a rehearsal: no pager got its capcodes).
+const Sql version_3 = R"SQL(
+ALTER TABLE vx420.log_rows ADD COLUMN rehearsal boolean NOT NULL DEFAULT false;
+DO $$
+BEGIN
+    IF to_regprocedure('vx420.plan_rows(bigint)') IS NOT NULL THEN
+        DROP FUNCTION vx420.plan_rows(bigint);
+    END IF;
+    IF to_regprocedure('vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text, '
+                       'bigint, text, integer)') IS NOT NULL THEN
+        DROP FUNCTION vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text,
+                                       bigint, text, integer);
+    END IF;
+END $$;
+)SQL";
+
+const Sql steps[] = {version_1, version_2, version_3};
 static_assert(std::size(steps) == plan_schema_version);
 
 // The group roles, whatever the version: a login made a member of one is a
@@ -271,7 +290,7 @@ $$;
 -- The rows as they stand, a lease that ran out counted as run out.
 CREATE OR REPLACE FUNCTION vx420.plan_rows(p_plan bigint)
 RETURNS TABLE (o_row integer, o_plan_row integer, o_label text, o_status text, o_station text, o_box text,
-               o_failures integer, o_reason text)
+               o_failures integer, o_reason text, o_reading_back boolean)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
     SELECT r.row_index, r.plan_row, r.label,
            CASE WHEN r.status = 'taken' AND r.lease_until < now() THEN 'waiting'
@@ -279,7 +298,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
                 ELSE r.status END,
            CASE WHEN r.status = 'taken' AND r.lease_until < now() THEN NULL ELSE r.station END,
            CASE WHEN r.status = 'taken' AND r.lease_until < now() THEN NULL ELSE r.box END,
-           r.failures, r.last_reason
+           r.failures, r.last_reason,
+           r.status = 'in doubt' AND r.reading_back AND r.lease_until >= now()
       FROM vx420.plan_rows AS r WHERE r.plan_id = p_plan ORDER BY r.row_index
 $$;
 
@@ -309,11 +329,11 @@ CREATE OR REPLACE FUNCTION vx420.row_take(p_plan bigint, p_box text)
 RETURNS TABLE (o_row integer, o_token bigint, o_in_doubt boolean)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
 DECLARE
-    v_plan plans%ROWTYPE;
     r plan_rows%ROWTYPE;
     v_token bigint := new_token();
 BEGIN
-    SELECT * INTO v_plan FROM plans WHERE id = p_plan;
+    -- The plan's existence only: its base and plan file stay unread.
+    PERFORM 1 FROM plans WHERE id = p_plan;
     IF NOT FOUND THEN
         PERFORM refuse('VX003', format('there is no plan %s on the server', p_plan));
     END IF;
@@ -549,7 +569,8 @@ END $$;
 CREATE OR REPLACE FUNCTION vx420.log_append(p_plan text, p_date_time timestamptz, p_operation text, p_port text,
                                             p_result text, p_firmware text, p_type text, p_capcodes text,
                                             p_frequency text, p_table_file text, p_backup_file text,
-                                            p_duration_ms bigint, p_label text, p_plan_row integer) RETURNS bigint
+                                            p_duration_ms bigint, p_label text, p_plan_row integer,
+                                            p_rehearsal boolean DEFAULT false) RETURNS bigint
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = vx420, pg_temp AS $$
 DECLARE
     v_plan bigint;
@@ -565,11 +586,11 @@ BEGIN
         END IF;
     END IF;
     INSERT INTO log_rows (station, plan_id, date_time, operation, port, result, firmware, type, capcodes, frequency,
-                          table_file, backup_file, duration_ms, label, plan_row)
+                          table_file, backup_file, duration_ms, label, plan_row, rehearsal)
     VALUES (session_user, v_plan, p_date_time, p_operation, coalesce(p_port, ''), coalesce(p_result, ''),
             coalesce(p_firmware, ''), coalesce(p_type, ''), coalesce(p_capcodes, ''), coalesce(p_frequency, ''),
             coalesce(p_table_file, ''), coalesce(p_backup_file, ''), coalesce(p_duration_ms, 0),
-            coalesce(p_label, ''), coalesce(p_plan_row, 0))
+            coalesce(p_label, ''), coalesce(p_plan_row, 0), coalesce(p_rehearsal, false))
     RETURNING id INTO v_id;
     RETURN v_id;
 END $$;
@@ -702,7 +723,8 @@ GRANT EXECUTE ON FUNCTION
     vx420.row_give_back(bigint, integer, bigint),
     vx420.row_settle(bigint, integer, bigint, text, text),
     vx420.row_give_up(bigint, integer, text),
-    vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text, bigint, text, integer)
+    vx420.log_append(text, timestamptz, text, text, text, text, text, text, text, text, text, bigint, text, integer,
+                     boolean)
     TO vx420_station, vx420_supervisor;
 GRANT EXECUTE ON FUNCTION
     vx420.plan_push(text, bytea, bytea, integer[], text[], integer, integer),

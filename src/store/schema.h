@@ -24,7 +24,7 @@ class Connection;
 }
 
 /// The schema version of this program's tables and functions.
-inline constexpr int plan_schema_version = 2;
+inline constexpr int plan_schema_version = 3;
 
 /// The two group roles.
 inline constexpr const char* station_role = "vx420_station";

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <thread>
 
@@ -63,6 +64,62 @@ private:
     const QString conninfo_;
     QMutex mutex_;
     std::map<std::thread::id, std::unique_ptr<pg::Connection>> connections_;
+};
+
+/// The stations' programming log on the server. A row the server could
+/// not be reached for is kept and sent before the next one, and after the
+/// store's next change: a pager programmed while the server restarted
+/// still gets its row.
+class ServerLog : public ProgrammingLog {
+public:
+    ServerLog(std::shared_ptr<ServerSession> session, QString plan, QString login)
+        : session_(std::move(session)), plan_(std::move(plan)), login_(std::move(login)) {}
+
+    std::optional<QString> append(const LogRow& row) override {
+        QMutexLocker hold(&mutex_);
+        pending_.push_back(row);
+        auto why = send_pending();
+        if (!why) return std::nullopt;
+        if (why->kind != StoreError::Kind::Unreachable) {
+            pending_.pop_back();
+            return why->text;
+        }
+        return why->text + "; the row is kept and sent once the server answers";
+    }
+
+    /// Sends the rows kept while the server could not be reached.
+    void flush() {
+        QMutexLocker hold(&mutex_);
+        if (!pending_.empty()) send_pending();
+    }
+
+private:
+    StoreStatus send_pending() {
+        while (!pending_.empty()) {
+            const LogRow& row = pending_.front();
+            pg::Answer a = session_->exec(
+                "SELECT vx420.log_append($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
+                {plan_.isEmpty() ? Param::null() : Param(plan_),
+                 row.when.isValid() ? Param(log_time(row.when)) : Param::null(), row.operation, row.port,
+                 row.result, row.firmware, row.type_text, row.capcodes, row.frequency, row.table_file,
+                 row.backup_file, row.duration_ms, row.label, row.plan_row, row.rehearsal},
+                false);
+            if (auto* e = std::get_if<pg::Error>(&a)) {
+                const StoreError why = store_error(*e, login_, "append to the programming log");
+                // A row the server refused is not sent again and again.
+                if (why.kind != StoreError::Kind::Unreachable) pending_.pop_front();
+                return why;
+            }
+            pending_.pop_front();
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<ServerSession> session_;
+    const QString plan_;
+    const QString login_;
+    QMutex mutex_;
+    std::deque<LogRow> pending_;
 };
 
 namespace {
@@ -213,7 +270,18 @@ std::variant<pg::Result, StoreError> ServerStore::ask(pg::Sql sql, const std::ve
 StoreStatus ServerStore::change(pg::Sql sql, const std::vector<Param>& params, const QString& what) {
     auto a = ask(sql, params, what);
     if (auto* e = std::get_if<StoreError>(&a)) return *e;
+    std::shared_ptr<ServerLog> log;
+    {
+        QMutexLocker hold(&mutex_);
+        log = log_;
+    }
+    if (log) log->flush();
     return std::nullopt;
+}
+
+int ServerStore::index_of(int plan_row) const {
+    const auto at = std::find(numbers_.begin(), numbers_.end(), plan_row);
+    return at == numbers_.end() ? -1 : int(at - numbers_.begin());
 }
 
 std::optional<Claim> ServerStore::take(const QString& box) {
@@ -221,12 +289,21 @@ std::optional<Claim> ServerStore::take(const QString& box) {
     QMutexLocker hold(&mutex_);
     if (auto* e = std::get_if<StoreError>(&a)) {
         read_error_ = *e;
+        take_failures_[std::this_thread::get_id()] = *e;
         return std::nullopt;
     }
     read_error_.reset();
+    take_failures_.erase(std::this_thread::get_id());
     const pg::Result& r = std::get<pg::Result>(a);
     if (r.rows() == 0) return std::nullopt;
     return Claim{int(r.number(0, 0)), r.number(0, 1), r.flag(0, 2)};
+}
+
+StoreStatus ServerStore::take_failure() const {
+    QMutexLocker hold(&mutex_);
+    const auto found = take_failures_.find(std::this_thread::get_id());
+    if (found == take_failures_.end()) return std::nullopt;
+    return found->second;
 }
 
 StoreStatus ServerStore::mark_writing(const Claim& claim) {
@@ -242,7 +319,7 @@ StoreStatus ServerStore::renew(const Claim& claim) {
 StoreStatus ServerStore::end_attempt(const Claim& claim, const AttemptRecord& record) {
     return change("SELECT vx420.row_end($1, $2, $3, $4, $5, $6, $7, $8)",
                   {plan_id_, claim.row, claim.token, end_word(record.end), record.result, record.capcodes,
-                   Param::null(), record.backup_file},
+                   record.firmware, record.backup_file},
                   "record the end of a row's attempt");
 }
 
@@ -268,7 +345,7 @@ StoreStatus ServerStore::settle_as_supervisor(int row, SupervisorSettlement how,
 std::variant<std::vector<RowView>, StoreError> ServerStore::read_rows() const {
     const QString what = "read the rows of " + plan_name_;
     auto rows = ask(
-        "SELECT o_row, o_status, o_station, o_box, o_failures, o_reason FROM vx420.plan_rows($1)",
+        "SELECT o_row, o_status, o_station, o_box, o_failures, o_reason, o_reading_back FROM vx420.plan_rows($1)",
         {plan_id_}, what, true);
     if (auto* e = std::get_if<StoreError>(&rows)) return *e;
     auto attempts = ask("SELECT o_row, o_station, o_box, o_what, o_result FROM vx420.plan_attempts($1)",
@@ -284,6 +361,7 @@ std::variant<std::vector<RowView>, StoreError> ServerStore::read_rows() const {
         v.box = box_name(r.text(i, 3), r.text(i, 2), login_);
         v.failures = int(r.number(i, 4));
         v.reason = r.text(i, 5);
+        v.reading_back = r.flag(i, 6);
     }
     const pg::Result& a = std::get<pg::Result>(attempts);
     for (int i = 0; i < a.rows(); ++i) {
@@ -317,35 +395,111 @@ std::optional<StoreError> ServerStore::read_error() const {
     return read_error_;
 }
 
-namespace {
-
-/// The stations' programming log on the server.
-class ServerLog : public ProgrammingLog {
-public:
-    ServerLog(std::shared_ptr<ServerSession> session, QString plan, QString login)
-        : session_(std::move(session)), plan_(std::move(plan)), login_(std::move(login)) {}
-
-    std::optional<QString> append(const LogRow& row) override {
-        pg::Answer a = session_->exec(
-            "SELECT vx420.log_append($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
-            {plan_.isEmpty() ? Param::null() : Param(plan_),
-             row.when.isValid() ? Param(log_time(row.when)) : Param::null(), row.operation, row.port, row.result, row.firmware, row.type_text, row.capcodes, row.frequency,
-             row.table_file, row.backup_file, row.duration_ms, row.label, row.plan_row},
-            false);
-        if (auto* e = std::get_if<pg::Error>(&a)) return store_error(*e, login_, "append to the programming log").text;
-        return std::nullopt;
-    }
-
-private:
-    std::shared_ptr<ServerSession> session_;
-    const QString plan_;
-    const QString login_;
-};
-
-}  // namespace
-
 std::shared_ptr<ProgrammingLog> ServerStore::log() const {
-    return std::make_shared<ServerLog>(session_, plan_name_, login_);
+    QMutexLocker hold(&mutex_);
+    if (!log_) log_ = std::make_shared<ServerLog>(session_, plan_name_, login_);
+    return log_;
+}
+
+std::variant<std::vector<PlanEvent>, StoreError> ServerStore::read_events(qint64 after) const {
+    auto a = ask(
+        "SELECT id, row_index, plan_row, attempt, claim_token, station, box, what, result, capcodes, firmware, "
+        "backup_file, login, to_char(at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') "
+        "FROM vx420.plan_events($1, $2)",
+        {plan_id_, after}, "read the events of " + plan_name_, true);
+    if (auto* e = std::get_if<StoreError>(&a)) return *e;
+    const pg::Result& r = std::get<pg::Result>(a);
+    std::vector<PlanEvent> out;
+    out.reserve(size_t(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        PlanEvent e;
+        e.id = r.number(i, 0);
+        e.row = int(r.number(i, 1));
+        e.plan_row = int(r.number(i, 2));
+        e.attempt = r.is_null(i, 3) ? 0 : int(r.number(i, 3));
+        e.token = r.is_null(i, 4) ? 0 : r.number(i, 4);
+        e.station = r.text(i, 5);
+        e.box = r.text(i, 6);
+        e.what = r.text(i, 7);
+        e.result = r.text(i, 8);
+        e.capcodes = r.text(i, 9);
+        e.firmware = r.text(i, 10);
+        e.backup_file = r.text(i, 11);
+        e.login = r.text(i, 12);
+        e.at = QDateTime::fromString(r.text(i, 13), Qt::ISODateWithMs);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::variant<QDateTime, StoreError> ServerStore::server_time() const {
+    auto a = ask("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')", {},
+                 "read the server's clock", true);
+    if (auto* e = std::get_if<StoreError>(&a)) return *e;
+    return QDateTime::fromString(std::get<pg::Result>(a).text(0, 0), Qt::ISODateWithMs);
+}
+
+std::variant<std::vector<PlanSummary>, StoreError> list_plans(const QString& conninfo) {
+    const QString what = "list the plans";
+    auto opened = connect_checked(conninfo, what);
+    if (auto* e = std::get_if<StoreError>(&opened)) return *e;
+    pg::Connection& conn = *std::get<std::unique_ptr<pg::Connection>>(opened);
+    auto a = conn.exec(
+        "SELECT o_name, o_rows, o_done, o_failed, o_in_doubt, "
+        "to_char(o_created_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') FROM vx420.plan_list()");
+    if (auto* e = std::get_if<pg::Error>(&a)) return store_error(*e, conn.login(), what);
+    const pg::Result& r = std::get<pg::Result>(a);
+    std::vector<PlanSummary> out;
+    for (int i = 0; i < r.rows(); ++i)
+        out.push_back({r.text(i, 0), int(r.number(i, 1)), int(r.number(i, 2)), int(r.number(i, 3)),
+                       int(r.number(i, 4)), QDateTime::fromString(r.text(i, 5), Qt::ISODateWithMs)});
+    return out;
+}
+
+std::variant<std::vector<GivenCapcode>, QString> ServerCapcodeHistory::given_except(const QString& record) {
+    const QString what = "read the stations' programming log";
+    auto opened = connect_checked(conninfo_, what);
+    if (auto* e = std::get_if<StoreError>(&opened)) return e->text;
+    pg::Connection& conn = *std::get<std::unique_ptr<pg::Connection>>(opened);
+    // The plans by id, to name them.
+    std::map<qint64, QString> plans;
+    auto list = conn.exec("SELECT o_name FROM vx420.plan_list()");
+    if (auto* e = std::get_if<pg::Error>(&list)) return store_error(*e, conn.login(), what).text;
+    const pg::Result& names = std::get<pg::Result>(list);
+    for (int i = 0; i < names.rows(); ++i) {
+        auto found = conn.exec("SELECT o_plan FROM vx420.plan_open($1)", {names.text(i, 0)});
+        if (auto* e = std::get_if<pg::Error>(&found)) return store_error(*e, conn.login(), what).text;
+        const pg::Result& id = std::get<pg::Result>(found);
+        if (id.rows() == 1) plans[id.number(0, 0)] = names.text(i, 0);
+    }
+    std::vector<GivenCapcode> out;
+    qint64 after = 0;
+    for (;;) {
+        auto page = conn.exec(
+            "SELECT id, plan_id, to_char(coalesce(date_time, received_at) AT TIME ZONE 'UTC', "
+            "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), operation, port, result, capcodes, label, rehearsal "
+            "FROM vx420.log_read($1, $2)",
+            {after, 1000});
+        if (auto* e = std::get_if<pg::Error>(&page)) return store_error(*e, conn.login(), what).text;
+        const pg::Result& r = std::get<pg::Result>(page);
+        for (int i = 0; i < r.rows(); ++i) {
+            after = r.number(i, 0);
+            const QString plan = r.is_null(i, 1) ? QString() : plans[r.number(i, 1)];
+            const QString port = r.text(i, 4);
+            // A rehearsal on a simulated box wrote no pager.
+            if (r.text(i, 3) != "write" || !r.text(i, 5).startsWith("Transmit Success!") || r.flag(i, 8) ||
+                port.startsWith("SIM") || (!plan.isEmpty() && plan == record))
+                continue;
+            const QDateTime when = QDateTime::fromString(r.text(i, 2), Qt::ISODateWithMs);
+            for (const QString& slot : r.text(i, 6).split(' ', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const uint32_t capcode = slot.section(':', 1).toUInt(&ok);
+                if (ok) out.push_back({capcode, when, r.text(i, 7), plan, port});
+            }
+        }
+        if (r.rows() < 1000) break;
+    }
+    return out;
 }
 
 struct PlanWatch::Ear {

@@ -21,17 +21,22 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <QDateTime>
+#include <map>
 #include <memory>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "core/files/data_folder.h"
+#include "core/plan/capcode_history.h"
 #include "core/plan/plan_store.h"
 #include "store/pg_connection.h"
 
 namespace vx {
 
 struct Plan;
+class ServerLog;
 class ServerSession;
 class ServerStore;
 
@@ -63,6 +68,32 @@ struct OpenedServerPlan {
     QByteArray plan_csv;
 };
 
+/// One event of a row as the server keeps it: an attempt's steps and ends,
+/// a row taken, given back, fallen in doubt, settled.
+struct PlanEvent {
+    qint64 id = 0;
+    /// Index into the plan's rows, and its number in the plan.
+    int row = -1;
+    int plan_row = 0;
+    /// The attempt (1, 2, ...) it belongs to; 0 for a take or a give-back.
+    int attempt = 0;
+    qint64 token = 0;
+    QString station, box;
+    /// "taken", "writing", "done", "failed", "in doubt", "held by pager", ...
+    QString what;
+    QString result, capcodes, firmware, backup_file;
+    /// Who caused it: the station itself, or a supervisor.
+    QString login;
+    QDateTime at;
+};
+
+/// A plan on the server as its list shows it.
+struct PlanSummary {
+    QString name;
+    int rows = 0, done = 0, failed = 0, in_doubt = 0;
+    QDateTime created_at;
+};
+
 /// How a supervisor settles a row by hand.
 enum class SupervisorSettlement {
     /// Its pager holds it (seen there).
@@ -87,12 +118,18 @@ public:
     QString login() const { return login_; }
     int lease_seconds() const { return lease_seconds_; }
     int tries() const { return tries_; }
+    /// The plan's row numbers and labels, as pushed (index as in the plan).
+    const std::vector<int>& numbers() const { return numbers_; }
+    const QStringList& labels() const { return labels_; }
+    /// The index of the row the plan numbers plan_row, or -1.
+    int index_of(int plan_row) const;
 
     /// Why a plan read from the bytes the server gave is not the plan of
     /// the rows there (another count, number or label), or nothing.
     StoreStatus check_rows(const Plan& plan) const;
 
     std::optional<Claim> take(const QString& box) override;
+    StoreStatus take_failure() const override;
     StoreStatus mark_writing(const Claim& claim) override;
     StoreStatus renew(const Claim& claim) override;
     StoreStatus end_attempt(const Claim& claim, const AttemptRecord& record) override;
@@ -117,6 +154,12 @@ public:
     /// The stations' programming log on the server; its rows name this plan.
     std::shared_ptr<ProgrammingLog> log() const;
 
+    /// Every event of the plan's rows after the event `after`, oldest
+    /// first (a supervisor's right).
+    std::variant<std::vector<PlanEvent>, StoreError> read_events(qint64 after = 0) const;
+    /// The server's clock now, which the leases and events keep.
+    std::variant<QDateTime, StoreError> server_time() const;
+
 private:
     ServerStore(std::shared_ptr<ServerSession> session, QString plan_name);
     /// Runs one of the schema's functions on this thread's connection; a
@@ -139,6 +182,27 @@ private:
     mutable QMutex mutex_;
     mutable std::vector<RowView> last_rows_;
     mutable std::optional<StoreError> read_error_;
+    /// Why each thread's last take() could not ask the server.
+    std::map<std::thread::id, StoreError> take_failures_;
+    /// The log, once asked for: its rows kept while the server was out of
+    /// reach go after each change the server took.
+    mutable std::shared_ptr<ServerLog> log_;
+};
+
+/// The plans on a server, oldest first (any login of the two groups).
+std::variant<std::vector<PlanSummary>, StoreError> list_plans(const QString& conninfo);
+
+/// The capcodes the stations' log on the server says were written to
+/// pagers (a supervisor reads it): a plan pushed is checked against them.
+class ServerCapcodeHistory : public CapcodeHistory {
+public:
+    explicit ServerCapcodeHistory(QString conninfo) : conninfo_(std::move(conninfo)) {}
+    /// Every capcode written and verified on a real box under any plan but
+    /// the one named `record`, and by single writes.
+    std::variant<std::vector<GivenCapcode>, QString> given_except(const QString& record) override;
+
+private:
+    const QString conninfo_;
 };
 
 /// A live view's ear on a plan: the server tells every event of its rows

@@ -77,7 +77,8 @@ TEST(CommandLine, TheHelpAndTheManualListEveryOptionOfEachCommand) {
     EXPECT_FALSE(manual.contains("@OPTIONS"));
     CliRig r;
     for (const CommandSpec& c : command_table()) {
-        ASSERT_EQ(r.run({"help", c.name}), success);
+        // A group's command ("plan push") is asked for by its two words.
+        ASSERT_EQ(r.run(QStringList{"help"} + QString(c.name).split(' ')), success) << c.name;
         for (const char* name : c.options) {
             const QString option = QString("--%1").arg(name);
             EXPECT_TRUE(r.terminal.output.contains(option)) << c.name << " " << name;
@@ -86,6 +87,49 @@ TEST(CommandLine, TheHelpAndTheManualListEveryOptionOfEachCommand) {
         EXPECT_TRUE(manual.contains(roff_options(c).trimmed())) << c.name;
     }
     EXPECT_TRUE(fill_manual("@OPTIONS frobnicate@").index() == 1);
+}
+
+// The plan server's commands come in groups (db, plan), each command of a
+// group one entry of the table; a batch of a plan on a server takes no
+// base or plan file. What a wrong call is told, before any server is asked.
+TEST(CommandLine, GroupsOfCommandsAndTheirOptions) {
+    CliRig r;
+    EXPECT_EQ(r.run({"help", "plan"}), success);
+    for (const char* c : {"plan push", "plan status", "plan settle", "plan export"})
+        EXPECT_TRUE(r.terminal.output.contains(c)) << c;
+    EXPECT_EQ(r.run({"plan", "--help"}), success);
+    EXPECT_TRUE(r.terminal.output.startsWith("Usage: vx420 plan COMMAND"));
+    EXPECT_EQ(r.run({"plan", "push", "--help"}), success);
+    EXPECT_TRUE(r.terminal.output.startsWith("Usage: vx420 plan push BASE.tbl PLAN.csv --db CONNINFO"));
+    EXPECT_EQ(r.run({"help", "batch"}), success);
+    EXPECT_TRUE(r.terminal.output.contains("\n       vx420 batch --db CONNINFO --plan NAME --port P"));
+    EXPECT_TRUE(is_command("plan") && is_command("db"));
+
+    const struct {
+        QStringList args;
+        QString told;
+    } refused[] = {
+        {{"plan"}, "'plan' needs a command"},
+        {{"plan", "frobnicate"}, "no command 'plan frobnicate'"},
+        {{"db", "init"}, "--db is needed"},
+        {{"plan", "push", "a.tbl", "p.csv", "--db", "dbname=shop"}, "--name is needed"},
+        {{"plan", "settle", "--db", "dbname=shop", "--plan", "ward", "--row", "3"}, "--as is needed"},
+        {{"plan", "settle", "--db", "dbname=shop", "--plan", "ward", "--row", "3", "--as", "maybe"},
+         "--as takes done, release or skip"},
+        {{"plan", "push", "a.tbl", "p.csv", "--db", "dbname=shop", "--name", "w", "--lease", "0"},
+         "--lease takes seconds"},
+        {{"batch", "a.tbl", "p.csv", "--db", "dbname=shop", "--plan", "w", "--port", "SIM"},
+         "unexpected argument 'a.tbl' (with --db there are none)"},
+        {{"batch", "--db", "dbname=shop", "--plan", "w", "--port", "SIM", "--results", "r.csv"},
+         "--results does not go with --db"},
+        {{"batch", "a.tbl", "p.csv", "--plan", "w", "--port", "SIM"}, "--plan goes with --db"},
+        {{"batch", "--port", "SIM"}, "batch needs BASE.tbl PLAN.csv"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(r.run(c.args), usage_error);
+        EXPECT_TRUE(r.terminal.errors.contains(c.told)) << r.terminal.errors.toStdString();
+    }
 }
 
 TEST(CommandLine, InfoReadsTheTextsAsCheckFirmwareDoes) {

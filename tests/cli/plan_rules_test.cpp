@@ -181,5 +181,31 @@ TEST(PlanRules, ADoneRowGoesToAReplacementPager) {
     EXPECT_TRUE(r.terminal.errors.contains("--redo 99: there is no row 99")) << r.terminal.errors.toStdString();
 }
 
+// A plan checked without boxes, as batch checks it, and the customer's list
+// of the pagers that went out.
+TEST(PlanRules, PlanCheckAndReport) {
+    BatchRig r;
+    const QStringList check{"plan", "check", r.file("base.tbl"), r.file("plan.csv")};
+    EXPECT_EQ(r.run(check), success) << r.terminal.errors.toStdString();
+    EXPECT_EQ(r.terminal.output, "The plan [" + r.file("plan.csv") + "] can be programmed: 10 pager(s).\n");
+    EXPECT_FALSE(QFileInfo::exists(r.file("plan.results.csv")));
+    ASSERT_FALSE(DataFolder(r.file("data")).append(write_row("/dev/ttyUSB0", "1:1200305")));
+    EXPECT_EQ(r.run(check), file_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("capcode 1200305 was given to a pager before")) << r.terminal.errors.toStdString();
+    EXPECT_EQ(r.run(check + QStringList{"--reuse-capcodes"}), success);
+    put_file(r.file("bad.csv"), "label,capcode.1.address\nA,1200301\nB,1200301\n");
+    EXPECT_EQ(r.run({"plan", "check", r.file("base.tbl"), r.file("bad.csv")}), file_failed);
+    EXPECT_TRUE(r.terminal.errors.contains("capcode 1200301 would be in 2 pagers")) << r.terminal.errors.toStdString();
+
+    ASSERT_EQ(r.batch({"--no-wait", "--reuse-capcodes"}), success);
+    ASSERT_EQ(r.batch({"--no-wait", "--reuse-capcodes", "--redo", "3"}), success);
+    EXPECT_EQ(r.run({"plan", "report", r.file("plan.results.csv")}), success);
+    const QStringList lines = QString::fromUtf8(r.terminal.output_bytes).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11) << r.terminal.output_bytes.toStdString();  // the header and ten pagers
+    EXPECT_EQ(lines[0], "label,capcodes,date,box,result");
+    EXPECT_EQ(lines.filter("Pager 2,").size(), 1);  // the replaced pager is not listed
+    EXPECT_TRUE(lines.filter("Pager 2,").first().startsWith("Pager 2,1:1200302,"));
+}
+
 }  // namespace
 }  // namespace vx::test

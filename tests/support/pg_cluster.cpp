@@ -194,8 +194,8 @@ void PgCluster::start() {
         if (e) failure_ = "The test server's set-up: " + e->text();
         return e.has_value();
     };
-    if (fail_on(conn->run("CREATE ROLE bench1 LOGIN; CREATE ROLE bench2 LOGIN; CREATE ROLE boss LOGIN; "
-                          "CREATE ROLE visitor LOGIN; CREATE ROLE keyholder LOGIN;")))
+    if (fail_on(conn->run("CREATE ROLE bench1 LOGIN; CREATE ROLE bench2 LOGIN; CREATE ROLE bench3 LOGIN; "
+                          "CREATE ROLE boss LOGIN; CREATE ROLE visitor LOGIN; CREATE ROLE keyholder LOGIN;")))
         return;
     // ALTER ROLE takes no bind parameters: a function of the session's own
     // puts the password in as a quoted literal.
@@ -219,7 +219,18 @@ void PgCluster::start() {
         failure_ = "The plan schema cannot be set up: " + e->text;
         return;
     }
-    fail_on(plans->run("GRANT vx420_station TO bench1, bench2; GRANT vx420_supervisor TO boss;"));
+    fail_on(plans->run("GRANT vx420_station TO bench1, bench2, bench3; GRANT vx420_supervisor TO boss;"));
+    as_owner_ = as_owner;
+}
+
+std::optional<QString> PgCluster::stop_server() {
+    return run(as_owner_ + QStringList{bin_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "fast", "-w", "-t", "60",
+                                       "stop"});
+}
+
+std::optional<QString> PgCluster::start_server() {
+    return run(as_owner_ + QStringList{bin_ + "/pg_ctl", "-D", folder_ + "/data", "-l", folder_ + "/server.log", "-w",
+                                       "-t", "60", "start"});
 }
 
 void PgCluster::stop() {

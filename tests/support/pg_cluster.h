@@ -14,7 +14,9 @@
 // test fails, naming what is missing.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace vx::pg {
 class Connection;
@@ -26,6 +28,7 @@ namespace vx::test {
 struct Logins {
     static constexpr const char* station = "bench1";
     static constexpr const char* other_station = "bench2";
+    static constexpr const char* third_station = "bench3";
     static constexpr const char* supervisor = "boss";
     /// A member of no group: PUBLIC's rights only.
     static constexpr const char* outsider = "visitor";
@@ -57,12 +60,17 @@ public:
 
     void start();
     void stop();
+    /// Stops the server (every session ends, as at a restart or a lost
+    /// network) and starts it again; why not, or nothing.
+    std::optional<QString> stop_server();
+    std::optional<QString> start_server();
 
 private:
     QString failure_;
     QString bin_;
     QString folder_;
     QString superuser_;
+    QStringList as_owner_;
     int watcher_pid_ = 0;
     int watcher_pipe_ = -1;
     int databases_ = 0;

@@ -146,6 +146,9 @@ inline void run_rule_case(StoreRig& rig, const RuleCase& c) {
             case RuleStep::Take: {
                 const auto got = store->take(QString::fromStdString(s.box));
                 EXPECT_EQ(got ? got->row : -1, s.row);
+                // No row is an answer, not a failure to ask.
+                const StoreStatus failure = store->take_failure();
+                EXPECT_FALSE(failure.has_value()) << failure->text.toStdString();
                 if (got) {
                     EXPECT_EQ(got->in_doubt, s.in_doubt);
                     previous[s.box] = claim;

@@ -301,6 +301,7 @@ RowView FileStore::view(const Row& row) const {
     v.box = row.box;
     v.failures = row.failures;
     v.reason = row.reason;
+    v.reading_back = row.status == RowStatus::InDoubt && row.token != 0;
     for (int i : row.attempts) {
         const Attempt& a = attempts_[size_t(i)];
         v.attempts.push_back({a.port, status_word(a.status), a.result});

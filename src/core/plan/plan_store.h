@@ -93,6 +93,8 @@ struct AttemptRecord {
     /// The capcodes written ("1:1200301 2:1200900").
     QString capcodes;
     QString backup_file;
+    /// The pager's firmware text, as it answered (given where known).
+    QString firmware{};
 };
 
 /// One attempt, as a face shows a row's history.
@@ -112,6 +114,9 @@ struct RowView {
     int failures = 0;
     /// Why its last attempt failed, was cut off or found no box.
     QString reason;
+    /// In doubt, and its box is reading its pager back now: it may come
+    /// back to the queue.
+    bool reading_back = false;
     /// Every attempt the record holds for it, oldest first.
     std::vector<AttemptView> attempts;
 };
@@ -140,6 +145,11 @@ public:
     /// (to settle), then the front of the queue. Nothing when no row can go
     /// to it now.
     virtual std::optional<Claim> take(const QString& box) = 0;
+    /// Why the last take() on the calling thread gave no row although rows
+    /// may be waiting: the store could not be asked (a server out of reach,
+    /// a right refused). Nothing when take() simply had no row to give: a
+    /// store on this computer's disk always can answer.
+    virtual StoreStatus take_failure() const { return std::nullopt; }
     /// The same, told whether another box of this run is free to take a
     /// row now: a row whose last pager failed on this box goes to it again
     /// only when none is (the box may be the suspect, not the pager). A
