@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,9 +83,10 @@ struct VerifyRequest {
 /// kept in the store before the first byte goes to the pager, the write,
 /// the verify, and the attempt's end recorded. A row in doubt (its claim
 /// says so) is read back from the pager first, and written again only
-/// when the pager holds it. The store must outlive the operation.
+/// when the pager holds it. The operation keeps the store open until it
+/// ends: a window closed while a pager is in work still gets its record.
 struct PlanRowRequest {
-    PlanStore* store = nullptr;
+    std::shared_ptr<PlanStore> store;
     Claim claim;
     /// The row's document over the base, with its plan tag for the log.
     WriteRequest write;

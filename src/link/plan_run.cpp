@@ -186,7 +186,7 @@ void PlanRun::begin(int b) {
     Box& box = boxes_[size_t(b)];
     const PlanRow& row = plan_.rows[size_t(box.row)];
     PlanRowRequest request;
-    request.store = store_.get();
+    request.store = store_;
     request.claim = *claims_[size_t(b)];
     request.write = {row_document(base_, row), options_.table_file, options_.backup_pager,
                      {row.label, row.number, options_.plan_name, options_.record}};

@@ -22,6 +22,9 @@ void TileGrid::add_tile(QWidget* tile) {
     tiles_.push_back(tile);
     columns_ = 0;
     arrange();
+    // A layout shows a widget it takes only once the event loop turns; a
+    // tile (and its Start key) is there from the moment its box joins.
+    tile->show();
 }
 
 int TileGrid::wanted_height() const {

@@ -127,13 +127,15 @@ TEST(ProgramFromListTiles, EnterStartsTheBoxThatWaitedLongest) {
     ProgramListDialog& d = r.open();
     r.begin();
     d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // The keys go to the window that has the keyboard: wait until it is this one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
     auto busy = [&](int b) {
         const PlanRun::BoxPhase p = r.run().boxes()[size_t(b)].phase;
         return p == PlanRun::BoxPhase::Writing || p == PlanRun::BoxPhase::Verifying;
     };
+    // A button's key presses it the way a click shows: a moment later.
     QTest::keyClick(&d, Qt::Key_2, Qt::ControlModifier);
-    EXPECT_TRUE(busy(1));
+    ASSERT_TRUE(r.wait_for([&] { return busy(1); }));
     EXPECT_FALSE(busy(0));
     ASSERT_TRUE(r.wait_for_end_of(1));
     // Box 1 has waited since Begin, box 2 only since its pager ended.
