@@ -303,6 +303,8 @@ void PlanRun::on_outcome(int b, const Outcome& o) {
 StoreStatus PlanRun::redo(int r) {
     if (auto e = store_->redo(r, "replaced: the row goes to a new pager")) return e;
     refresh_row(r);
+    // A run that had ended takes up its boxes again for the row.
+    if (finished_ && !closing_) finished_ = false;
     offer_to_finished();
     check_finished();
     return std::nullopt;

@@ -17,14 +17,19 @@
 
 #include "core/files/batch_plan.h"
 #include "core/files/batch_results.h"
+#include "core/plan/log_history.h"
 #include "link/boxes.h"
+#include "link/plan_board.h"
 #include "link/plan_notes.h"
 #include "link/plan_opening.h"
+#include "link/plan_watcher.h"
 #include "link/programmer.h"
 #include "ui/context/file_dialogs.h"
 #include "ui/dialogs/box_chooser.h"
 #include "ui/dialogs/box_tile.h"
+#include "ui/dialogs/plan_options_bar.h"
 #include "ui/dialogs/plan_table_model.h"
+#include "ui/dialogs/server_plan_row.h"
 #include "ui/dialogs/tile_grid.h"
 #include "ui/widgets/screen_fit.h"
 
@@ -51,17 +56,6 @@ namespace {
 constexpr QSize design_size{1100, 780};
 /// The totals and the tiles' rates follow the clock.
 constexpr int clock_ms = 1000;
-
-/// The plan's check as this dialog offers it, its refusals speaking of its
-/// own controls.
-PlanCheck window_check(bool allow_repeats) {
-    PlanCheck check;
-    check.allow_repeats = allow_repeats;
-    check.share_hint = "ticking Allow repeated values";
-    check.unknown_hint = "the settings' names are those of Help in the command line's fields list; "
-                         "remove a column that is no setting from the plan";
-    return check;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
@@ -134,14 +128,14 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
     txtPlanFile_->setObjectName("txtPlanFile");
     txtPlanFile_->setReadOnly(true);
     cmdOpenPlan_ = button(this, "cmdOpenPlan", "Open Plan...");
-    chkAllowRepeats_ = new QCheckBox("Allow repeated values", this);
-    chkAllowRepeats_->setObjectName("chkAllowRepeats");
-    chkAllowRepeats_->setToolTip("Accept a value repeated in a column (a capcode meant to be shared)");
     plan_row->addWidget(plan_label);
     plan_row->addWidget(txtPlanFile_, 1);
     plan_row->addWidget(cmdOpenPlan_);
-    plan_row->addWidget(chkAllowRepeats_);
     layout->addLayout(plan_row);
+    server_row_ = new ServerPlanRow(this);
+    layout->addWidget(server_row_);
+    options_ = new PlanOptionsBar(this);
+    layout->addWidget(options_);
     // The base and the results: what the pagers get, and where it is kept.
     lblPlanInfo_ = wrapped_label(this, "lblPlanInfo");
     layout->addWidget(lblPlanInfo_);
@@ -181,6 +175,10 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
 
     lblTotals_ = wrapped_label(this, "lblTotals");
     layout->addWidget(lblTotals_);
+    // A plan shared with other stations: how far the whole plan is.
+    lblStations_ = wrapped_label(this, "lblStations");
+    lblStations_->hide();
+    layout->addWidget(lblStations_);
     lblSummary_ = wrapped_label(this, "lblSummary");
     lblSummary_->hide();
     layout->addWidget(lblSummary_);
@@ -189,9 +187,13 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
     cmdStartNext_ = button(this, "cmdStartNext", "Start Next (Enter)");
     cmdStartNext_->setToolTip("Start the box that has waited longest for its pager");
     cmdStartNext_->hide();
+    cmdRedoRow_ = button(this, "cmdRedoRow", "Redo Row...");
+    cmdRedoRow_->setToolTip("Program the chosen row again on a replacement pager; its first pager is recorded as replaced");
+    cmdRedoRow_->setEnabled(false);
     cmdBegin_ = button(this, "cmdBegin", "Begin");
     cmdCloseList_ = button(this, "cmdCloseList", "Close");
     bottom->addWidget(cmdStartNext_);
+    bottom->addWidget(cmdRedoRow_);
     bottom->addStretch(1);
     bottom->addWidget(cmdBegin_);
     bottom->addWidget(cmdCloseList_);
@@ -209,6 +211,10 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
     connect(clock_, &QTimer::timeout, this, [this] { show_totals(); });
 
     connect(cmdOpenPlan_, &QPushButton::clicked, this, [this] { open_plan(); });
+    connect(server_row_, &ServerPlanRow::chosen, this, [this] { use_server_plan(); });
+    connect(cmdRedoRow_, &QPushButton::clicked, this, [this] { redo_row(); });
+    connect(tblPlan_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { show_redo(); });
     connect(cmdBegin_, &QPushButton::clicked, this, [this] { begin(); });
     connect(cmdStartNext_, &QPushButton::clicked, this, [this] { start_next(); });
     connect(cmdCloseList_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
@@ -244,10 +250,13 @@ void ProgramListDialog::open_plan() {
     const QString path = files_.open_file(folder_, "Plans (*.csv)", "Open Plan");
     if (path.isEmpty()) return;
     plan_path_ = path;
+    server_.reset();
     txtPlanFile_->setText(path);
     cmdBegin_->setEnabled(true);
     // A look at the plan's rows before it begins (checked again then).
-    const auto read = read_plan_file(path, window_.base(), window_check(true));
+    PlanCheck look = options_->check();
+    look.allow_repeats = true;
+    const auto read = read_plan_file(path, window_.base(), look);
     QString results = "Results: " + results_path_for(path);
     if (const auto* plan = std::get_if<Plan>(&read)) {
         results = results_before(results_path_for(path), *plan);
@@ -261,7 +270,7 @@ void ProgramListDialog::open_plan() {
 }
 
 void ProgramListDialog::begin() {
-    if (run_ || plan_path_.isEmpty()) return;
+    if (run_ || (plan_path_.isEmpty() && !server_)) return;
     const QStringList ports = boxes_chooser_->chosen_ports();
     if (ports.isEmpty()) {
         over_.show("Choose the boxes to program on.", MsgIcon::Warning);
@@ -274,20 +283,29 @@ void ProgramListDialog::begin() {
     opening.base_name = opening.options.table_file.isEmpty()
                             ? QString("the window's image")
                             : "the window's image (from " + opening.options.table_file + ")";
-    opening.check = window_check(chkAllowRepeats_->isChecked());
+    opening.check = options_->check();
+    opening.server = server_;
+    // Capcodes given to pagers before, from this computer's programming log
+    // (a plan on a server looks them up in the stations' log there).
+    FileLogHistory history(window_.data_path());
+    if (!server_ && !window_.data_path().isEmpty()) opening.history = &history;
+    opening.reuse_capcodes = options_->reuse_capcodes();
+    opening.reuse_hint = PlanOptionsBar::reuse_hint();
     for (const QString& port : ports) opening.boxes.push_back(&boxes_.programmer(port));
     auto opened = open_plan_run(opening);
     if (const auto* refusal = std::get_if<PlanRefusal>(&opened)) {
-        over_.show(refusal->what == PlanRefusal::What::Refused
-                       ? "The plan is refused; nothing was written:\n" + refusal->reasons.join("\n")
-                       : refusal->reasons.join("\n"),
-                   MsgIcon::Error);
+        const QString heading = refusal->what == PlanRefusal::What::Refused ? "The plan is refused; nothing was written:\n"
+                                : refusal->what == PlanRefusal::What::Given
+                                    ? "The plan is refused, its capcodes were given to pagers before; nothing was written:\n"
+                                    : QString();
+        over_.show(heading + refusal->reasons.join("\n"), MsgIcon::Error);
         return;
     }
     OpenedPlan& plan = std::get<OpenedPlan>(opened);
     run_ = std::move(plan.run);
     const int rows = int(run_->rows().size());
-    lblPlanInfo_->setText("Base: " + window_.base_words() + ". " +
+    const QString base = server_ ? "the base pushed with the plan" : window_.base_words();
+    lblPlanInfo_->setText("Base: " + base + ". " +
                           (plan.done_before > 0 ? resumed_note(plan.done_before, rows, plan.results_path)
                                                 : "Results: " + plan.results_path) +
                           ".");
@@ -312,7 +330,9 @@ void ProgramListDialog::begin() {
     connect(run_.get(), &PlanRun::run_finished, this, [this] { show_end(); });
     cmdBegin_->setEnabled(false);
     cmdOpenPlan_->setEnabled(false);
-    chkAllowRepeats_->setEnabled(false);
+    options_->setEnabled(false);
+    server_row_->setEnabled(false);
+    if (plan.server_plan_id) watch_stations(plan.server_plan_id);
     cmdStartNext_->show();
     for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(true);
     for (int r : run_->in_doubt()) show_row(r);
@@ -408,6 +428,82 @@ void ProgramListDialog::done(int result) {
     // A batch that is over is closed for good: the next opening starts
     // afresh. Before Begin the choices stay.
     if (run_) deleteLater();
+}
+
+// --- A plan on a server, shared with other stations ------------------------------
+
+void ProgramListDialog::use_server_plan() {
+    server_ = server_row_->plan();
+    plan_path_.clear();
+    model_->clear();
+    txtPlanFile_->setText(QString("plan %1 on the plan server").arg(server_->name));
+    cmdBegin_->setEnabled(true);
+    lblPlanInfo_->setText("Base: the base pushed with the plan. Its rows and record are on the plan server; "
+                          "Begin takes rows there beside the other stations.");
+}
+
+void ProgramListDialog::watch_stations(qint64 plan_id) {
+    lblStations_->show();
+    watcher_ = std::make_unique<PlanWatcher>(server_->conninfo, plan_id);
+    // Other stations' changes come as the server tells them; the board is
+    // drawn again a moment after, once for a burst of changes.
+    auto* redraw = new QTimer(this);
+    redraw->setSingleShot(true);
+    redraw->setInterval(300);
+    connect(redraw, &QTimer::timeout, this, [this] { show_stations(); });
+    connect(watcher_.get(), &PlanWatcher::rows_changed, this, [this, redraw](const QList<int>& rows) {
+        run_->reread(rows);
+        if (!redraw->isActive()) redraw->start();
+    });
+    connect(watcher_.get(), &PlanWatcher::all_changed, this, [this, redraw] {
+        run_->reread({});
+        if (!redraw->isActive()) redraw->start();
+    });
+    connect(watcher_.get(), &PlanWatcher::lost, this,
+            [this](const QString& why) { lblStations_->setText(why + " (listening again)"); });
+    show_stations();
+}
+
+void ProgramListDialog::show_stations() {
+    if (!run_ || !server_) return;
+    std::vector<int> numbers;
+    QStringList labels;
+    for (const PlanRow& row : run_->plan().rows) {
+        numbers.push_back(row.number);
+        labels << row.label;
+    }
+    const PlanBoard board = plan_board(run_->rows(), std::nullopt, QDateTime::currentDateTimeUtc());
+    lblStations_->setText(board_lines(board, server_->name, numbers, labels).join("\n"));
+}
+
+// --- A done row again, on a replacement pager ----------------------------------------
+
+int ProgramListDialog::chosen_row() const {
+    const QModelIndex at = tblPlan_->currentIndex();
+    return at.isValid() ? at.row() : -1;
+}
+
+void ProgramListDialog::show_redo() {
+    const int r = chosen_row();
+    cmdRedoRow_->setEnabled(run_ && !server_ && r >= 0 && r < int(run_->rows().size()) &&
+                            run_->rows()[size_t(r)].status == RowStatus::Done);
+}
+
+void ProgramListDialog::redo_row() {
+    const int r = chosen_row();
+    if (!run_ || r < 0 || r >= int(run_->rows().size())) return;
+    const QString question = row_title(*run_, r) +
+                             " was written and verified. Program it again on a replacement pager? "
+                             "The record keeps both, the first pager marked replaced.";
+    if (!over_.ask_yes_no(question, MsgIcon::Warning)) return;
+    const bool ended = run_->finished();
+    if (const auto why = run_->redo(r)) over_.show(why->text, MsgIcon::Warning);
+    if (ended && !run_->finished()) {
+        // The boxes are at work again: the summary waits for the new end.
+        lblSummary_->hide();
+        clock_->start();
+    }
+    show_redo();
 }
 
 }  // namespace vx

@@ -17,10 +17,12 @@
 #include <QDialog>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/document.h"
 #include "core/messages.h"
+#include "link/plan_opening.h"
 #include "link/plan_run.h"
 #include "ui/context/messages_over.h"
 
@@ -38,7 +40,10 @@ class BoxChooser;
 class BoxTile;
 class Boxes;
 class FileDialogs;
+class PlanOptionsBar;
 class PlanTableModel;
+class PlanWatcher;
+class ServerPlanRow;
 class TileGrid;
 
 /// What the dialog needs of the main window.
@@ -52,6 +57,9 @@ public:
     /// The window's own options for every pager: the base's table file (for
     /// the log), and whether each pager is backed up before its write.
     virtual PlanRun::Options options() const = 0;
+    /// The user's data folder, whose programming log tells the capcodes
+    /// given to pagers before (empty: none).
+    virtual QString data_path() const = 0;
 };
 
 class ProgramListDialog : public QDialog {
@@ -86,6 +94,12 @@ private:
     /// Starts the box that has waited longest for its pager.
     void start_next();
     void fit_to_screen();
+    void use_server_plan();
+    void watch_stations(qint64 plan_id);
+    void show_stations();
+    int chosen_row() const;
+    void show_redo();
+    void redo_row();
 
     ListWindow& window_;
     Messages& messages_;
@@ -95,7 +109,10 @@ private:
     QString folder_, plan_path_;
     QLineEdit* txtPlanFile_;
     QPushButton* cmdOpenPlan_;
-    QCheckBox* chkAllowRepeats_;
+    ServerPlanRow* server_row_;
+    PlanOptionsBar* options_;
+    QLabel* lblStations_;
+    QPushButton* cmdRedoRow_;
     QLabel* lblPlanInfo_;
     QSplitter* splPlan_;
     QTableView* tblPlan_;
@@ -113,6 +130,9 @@ private:
     /// The boxes waiting for their pager, the longest waiting first.
     std::deque<int> waiting_;
     std::unique_ptr<PlanRun> run_;
+    /// The plan on a server chosen instead of a file, and its events.
+    std::optional<ServerPlan> server_;
+    std::unique_ptr<PlanWatcher> watcher_;
     QString results_note_;
     bool sized_ = false;
 };

@@ -68,6 +68,7 @@ public:
         options.backup_pager = net_.backup_pager_before_write();
         return options;
     }
+    QString data_path() const override { return state_.data_path; }
 
 private:
     const AppState& state_;
