@@ -40,6 +40,7 @@
 #include "link/qt_pump.h"
 #include "link/simulated_programmer.h"
 #include "loop_watch.h"
+#include "served_boxes.h"
 
 namespace {
 
@@ -52,27 +53,6 @@ double cpu_ms() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-/// The child: serves n paced boxes and prints their devices, one a line,
-/// until its standard input closes.
-int serve(int n, int erase_ms) {
-    std::vector<std::unique_ptr<vx::SimulatedProgrammer>> boxes;
-    std::vector<std::unique_ptr<vx::PtyProgrammerServer>> servers;
-    for (int i = 0; i < n; ++i) {
-        boxes.push_back(std::make_unique<vx::SimulatedProgrammer>());
-        boxes.back()->set_paced(true, erase_ms);
-        servers.push_back(std::make_unique<vx::PtyProgrammerServer>(*boxes.back()));
-        if (!servers.back()->start()) return 1;
-        std::printf("%s\n", qPrintable(servers.back()->device_path()));
-    }
-    std::fflush(stdout);
-    char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
-    }
-    for (auto& s : servers) s->stop();
-    return 0;
-}
-
-
 struct Run {
     double wall_ms, cpu_ms, gap_ms;
     int ok;
@@ -80,26 +60,13 @@ struct Run {
 
 /// k paced boxes served by a child process, and their programmers.
 struct Served {
-    Served(int k, int erase_ms) {
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--serve", QString::number(k), QString::number(erase_ms)});
-        QStringList devices;
-        while (devices.size() < k && child.waitForReadyRead(5000))
-            while (child.canReadLine()) devices << QString::fromLocal8Bit(child.readLine()).trimmed();
-        if (devices.size() < k) {
-            std::fprintf(stderr, "no pseudo-terminals\n");
-            std::exit(1);
-        }
-        options.extra_ports = devices;
+    Served(int k, int erase_ms) : devices(k, erase_ms) {
+        options.extra_ports = devices.devices;
         boxes = std::make_unique<vx::Boxes>(options, pump, data.path());
-        for (const QString& d : devices) all.push_back(&boxes->programmer(d));
+        for (const QString& d : devices.devices) all.push_back(&boxes->programmer(d));
     }
-    ~Served() {
-        boxes.reset();
-        child.closeWriteChannel();
-        child.waitForFinished(5000);
-    }
-    QProcess child;
+    ~Served() { boxes.reset(); }
+    vx::bench::ServedDevices devices;
     vx::LinkOptions options;
     vx::QtPump pump;
     QTemporaryDir data;
@@ -152,7 +119,7 @@ Run write_on(int k, int erase_ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 3 && QString(argv[1]) == "--serve") return serve(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc > 3 && QString(argv[1]) == "--serve") return vx::bench::serve(std::atoi(argv[2]), std::atoi(argv[3]));
     QCoreApplication app(argc, argv);
     const int erase_ms = argc > 1 ? std::max(0, std::atoi(argv[1])) : 200;
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 12;

@@ -39,6 +39,7 @@
 #include "core/loading.h"
 #include "link/pty_server.h"
 #include "link/simulated_programmer.h"
+#include "served_boxes.h"
 #include "store/pg_connection.h"
 #include "store/schema.h"
 #include "store/server_store.h"
@@ -52,44 +53,7 @@ double children_cpu_ms() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-/// The child: serves n paced boxes and prints their devices, one a line,
-/// until its standard input closes.
-int serve(int n, int erase_ms) {
-    std::vector<std::unique_ptr<vx::SimulatedProgrammer>> boxes;
-    std::vector<std::unique_ptr<vx::PtyProgrammerServer>> servers;
-    for (int i = 0; i < n; ++i) {
-        boxes.push_back(std::make_unique<vx::SimulatedProgrammer>());
-        boxes.back()->set_paced(true, erase_ms);
-        servers.push_back(std::make_unique<vx::PtyProgrammerServer>(*boxes.back()));
-        if (!servers.back()->start()) return 1;
-        std::printf("%s\n", qPrintable(servers.back()->device_path()));
-    }
-    std::fflush(stdout);
-    char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
-    }
-    for (auto& s : servers) s->stop();
-    return 0;
-}
-
-/// k paced boxes served by a child process.
-struct Served {
-    Served(int k, int erase_ms) {
-        child.start(QCoreApplication::applicationFilePath(), {"--serve", QString::number(k), QString::number(erase_ms)});
-        while (devices.size() < k && child.waitForReadyRead(5000))
-            while (child.canReadLine()) devices << QString::fromLocal8Bit(child.readLine()).trimmed();
-        if (devices.size() < k) {
-            std::fprintf(stderr, "no pseudo-terminals\n");
-            std::exit(1);
-        }
-    }
-    ~Served() {
-        child.closeWriteChannel();
-        child.waitForFinished(5000);
-    }
-    QProcess child;
-    QStringList devices;
-};
+using Served = vx::bench::ServedDevices;
 
 QString conninfo(const QString& login) {
     return QString("host=%1 port=%2 dbname=%3 user=%4")
@@ -265,7 +229,7 @@ bool takes(int takers) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 3 && QString(argv[1]) == "--serve") return serve(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc > 3 && QString(argv[1]) == "--serve") return vx::bench::serve(std::atoi(argv[2]), std::atoi(argv[3]));
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariable("PGHOST").isEmpty()) {
         std::fprintf(stderr, "usage: scripts/with-postgres %s [erase_ms [rows for one box] | takes]\n", argv[0]);

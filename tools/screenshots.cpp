@@ -350,7 +350,7 @@ void plan_program_list(Tour& tour, QWidget* window, const QString& name) {
         QWidget* dialog = shown_window("frmProgramList");
         auto* table = dialog ? dialog->findChild<QAbstractItemView*>("tblPlan") : nullptr;
         if (!table || table->model()->rowCount() == 0) return false;
-        dialog->findChild<QAbstractButton*>("chkAllowRepeats")->click();
+        dialog->findChild<QAbstractButton*>("chkShared(capcode.2.address)")->click();
         // The four boxes SIM1 ... SIM4; SIM stays for the window's own work.
         auto* boxes = dialog->findChild<QListWidget*>("lstBoxes");
         for (int i = 0; i < boxes->count(); ++i)

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "link/plan_run.h"
 #include "link/programmer.h"
@@ -82,6 +83,27 @@ struct ListRig : StartedWindow {
             const PlanRun::Box& b = run().boxes()[size_t(box)];
             return b.last_end.has_value() || b.phase == PlanRun::BoxPhase::Finished;
         });
+    }
+
+    /// Presses Start on every box whose pager is in place; how many.
+    int start_waiting() {
+        int starts = 0;
+        for (size_t b = 0; b < run().boxes().size(); ++b)
+            if (auto* start = in_dialog<QPushButton>(QString("cmdStartBox(%1)").arg(b)); start->isEnabled()) {
+                ++starts;
+                start->click();
+            }
+        return starts;
+    }
+    /// Starts every box that waits for its pager until the run is over; the
+    /// number of starts.
+    int work_through() {
+        int starts = 0;
+        EXPECT_TRUE(wait_for([&] {
+            starts += start_waiting();
+            return run().finished();
+        }));
+        return starts;
     }
 
     SimulatedProgrammer& sim(int n) { return form().programmer().simulator(QString("SIM%1").arg(n)); }

@@ -330,8 +330,11 @@ void ProgramListDialog::begin() {
     connect(run_.get(), &PlanRun::run_finished, this, [this] { show_end(); });
     cmdBegin_->setEnabled(false);
     cmdOpenPlan_->setEnabled(false);
+    // The plan's choices are made: the room is the tiles'.
     options_->setEnabled(false);
+    options_->hide();
     server_row_->setEnabled(false);
+    server_row_->hide();
     if (plan.server_plan_id) watch_stations(plan.server_plan_id);
     cmdStartNext_->show();
     for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(true);

@@ -21,15 +21,6 @@ const QByteArray ward_plan =
     "Nurse,1200301,on,1200900\n"
     "Doctor,1200302,on,1200900\n";
 
-void work_through(ListRig& r) {
-    ASSERT_TRUE(r.wait_for([&] {
-        for (size_t b = 0; b < r.run().boxes().size(); ++b)
-            if (auto* start = r.in_dialog<QPushButton>(QString("cmdStartBox(%1)").arg(b)); start->isEnabled())
-                start->click();
-        return r.run().finished();
-    }));
-}
-
 /// Begin, refused: the message it gave.
 QString refusal_of_begin(ListRig& r) {
     const size_t before = r.messages.shown.size();
@@ -65,7 +56,7 @@ TEST(ProgramFromListChecks, ASharedCapcodeIsTickedAndCapcodesGivenBeforeAreGiven
     r.in_dialog<QCheckBox>("chkReuseCapcodes")->setChecked(true);
     r.begin();
     EXPECT_FALSE(r.in_dialog<QCheckBox>("chkShared(capcode.2.address)")->isEnabled());
-    work_through(r);
+    r.work_through();
     EXPECT_EQ(r.run().done(), 2);
 }
 
@@ -77,7 +68,7 @@ TEST(ProgramFromListChecks, ADoneRowGoesAgainToAReplacementPager) {
     auto* redo = r.in_dialog<QPushButton>("cmdRedoRow");
     table->setCurrentIndex(table->model()->index(1, 0));
     EXPECT_FALSE(redo->isEnabled());  // not done yet
-    work_through(r);
+    r.work_through();
 
     table->setCurrentIndex(table->model()->index(0, 0));
     table->setCurrentIndex(table->model()->index(1, 0));
@@ -92,7 +83,7 @@ TEST(ProgramFromListChecks, ADoneRowGoesAgainToAReplacementPager) {
     EXPECT_EQ(r.run().rows()[1].status, RowStatus::Taken);
     EXPECT_FALSE(r.in_dialog<QLabel>("lblSummary")->isVisible());
     EXPECT_FALSE(redo->isEnabled());
-    work_through(r);
+    r.work_through();
     EXPECT_EQ(r.run().done(), 4);
 
     const auto read = read_results(results_path_for(r.plan_path));

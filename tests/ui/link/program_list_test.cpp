@@ -39,21 +39,6 @@ QStringList ticked(QListWidget* list) {
     return out;
 }
 
-/// Starts every box that waits for its pager until the run is over; the
-/// number of starts.
-int work_through(ListRig& r) {
-    int starts = 0;
-    EXPECT_TRUE(r.wait_for([&] {
-        for (size_t b = 0; b < r.run().boxes().size(); ++b)
-            if (auto* start = r.in_dialog<QPushButton>(QString("cmdStartBox(%1)").arg(b)); start->isEnabled()) {
-                ++starts;
-                start->click();
-            }
-        return r.run().finished();
-    }));
-    return starts;
-}
-
 TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     ListRig r(2);
     // The window's own option holds for every pager of the list.
@@ -67,7 +52,7 @@ TEST(ProgramFromList, TwoSimulatedBoxesWorkThroughThePlan) {
     EXPECT_EQ(r.tile("lblBoxRow", 0), "Row 2, Nurse");
     EXPECT_EQ(r.tile("lblBoxCaps", 0), "Cap #1  1200301");
     EXPECT_EQ(r.in_dialog<QPushButton>("cmdStartBox(1)")->text(), "Start (Ctrl+2)");
-    EXPECT_EQ(work_through(r), 4);
+    EXPECT_EQ(r.work_through(), 4);
 
     auto* table = r.in_dialog<QTableView>("tblPlan");
     EXPECT_EQ(column(table, PlanTableModel::State), QStringList(4, "written and verified"));

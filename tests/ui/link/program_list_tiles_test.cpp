@@ -16,15 +16,6 @@ namespace vx::test {
 namespace {
 
 /// Starts every box that waits for its pager until the run is over.
-void work_through(ListRig& r) {
-    ASSERT_TRUE(r.wait_for([&] {
-        for (size_t b = 0; b < r.run().boxes().size(); ++b)
-            if (auto* start = r.in_dialog<QPushButton>(QString("cmdStartBox(%1)").arg(b)); start->isEnabled())
-                start->click();
-        return r.run().finished();
-    }));
-}
-
 QString attempts_of(ListRig& r, int row) {
     return r.in_dialog<QTableView>("tblPlan")->model()->index(row, PlanTableModel::Attempts).data().toString();
 }
@@ -62,7 +53,7 @@ TEST(ProgramFromListTiles, APagerKeepsItsRowOnTheTileUntilTheNextStart) {
     EXPECT_EQ(r.tile("lblBoxRow", 0), QString("Row %1, ").arg(next + 2) + r.run().plan().rows[size_t(next)].label);
     EXPECT_TRUE(r.tile("lblBoxOutcome", 0).startsWith("Programming")) << r.tile("lblBoxOutcome", 0).toStdString();
 
-    work_through(r);
+    r.work_through();
     EXPECT_EQ(attempts_of(r, 1), "done on the 2nd attempt; 1st: Verify Error on box 2");
     EXPECT_TRUE(r.text("lblTotals").contains("first-attempt yield 75%, final yield 100%")) << r.text("lblTotals").toStdString();
     EXPECT_TRUE(r.text("lblTotals").contains(" pagers per hour")) << r.text("lblTotals").toStdString();
@@ -114,7 +105,7 @@ TEST(ProgramFromListTiles, ABoxThatLeavesTheRunGivesItsRowToAnotherAndComesBack)
         EXPECT_FALSE(r.run().stopped(1)) << w.what;
         EXPECT_EQ(r.run().boxes()[1].phase, PlanRun::BoxPhase::WaitingForPager) << w.what;
         EXPECT_EQ(r.tile_state(1), "waiting") << w.what;
-        work_through(r);
+        r.work_through();
         EXPECT_EQ(r.run().done(), 4) << w.what;
         EXPECT_EQ(attempts_of(r, 1), "done on the 1st attempt (box 1)") << w.what;
     }

@@ -34,11 +34,8 @@ TEST(ProgramFromListServer, APlanOnAServerIsProgrammedBesideAnotherStation) {
     EXPECT_TRUE(r.text("lblPlanInfo").startsWith("Base: the base pushed with the plan.")) << r.text("lblPlanInfo").toStdString();
     EXPECT_TRUE(r.in_dialog<QLabel>("lblStations")->isVisible());
     EXPECT_TRUE(r.text("lblStations").contains("bench2 SIM7")) << r.text("lblStations").toStdString();
-    auto start_waiting = [&] {
-        if (auto* start = r.in_dialog<QPushButton>("cmdStartBox(0)"); start->isEnabled()) start->click();
-    };
     ASSERT_TRUE(r.wait_for([&] {
-        start_waiting();
+        r.start_waiting();
         return r.run().done() == 2;
     }));
     EXPECT_FALSE(r.run().finished());  // the other station's row is still in work
@@ -46,7 +43,7 @@ TEST(ProgramFromListServer, APlanOnAServerIsProgrammedBesideAnotherStation) {
     // The other station lets its row go: this station's box takes it.
     ASSERT_EQ(other->give_back(*held), std::nullopt);
     ASSERT_TRUE(r.wait_for([&] {
-        start_waiting();
+        r.start_waiting();
         return r.run().finished();
     }));
     EXPECT_EQ(r.run().done(), 3);
