@@ -131,6 +131,12 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
     plan_row->addWidget(plan_label);
     plan_row->addWidget(txtPlanFile_, 1);
     plan_row->addWidget(cmdOpenPlan_);
+    // A changed plan, or a plan over another base, needs results of its
+    // own: the technician says where they go.
+    cmdResultsFile_ = button(this, "cmdResultsFile", "Results...");
+    cmdResultsFile_->setToolTip("Keep this plan's results in a file of its own choosing instead of beside the plan");
+    cmdResultsFile_->setEnabled(false);
+    plan_row->addWidget(cmdResultsFile_);
     layout->addLayout(plan_row);
     server_row_ = new ServerPlanRow(this);
     layout->addWidget(server_row_);
@@ -211,6 +217,7 @@ ProgramListDialog::ProgramListDialog(QWidget* parent, ListWindow& window, Messag
     connect(clock_, &QTimer::timeout, this, [this] { show_totals(); });
 
     connect(cmdOpenPlan_, &QPushButton::clicked, this, [this] { open_plan(); });
+    connect(cmdResultsFile_, &QPushButton::clicked, this, [this] { choose_results(); });
     connect(server_row_, &ServerPlanRow::chosen, this, [this] { use_server_plan(); });
     connect(cmdRedoRow_, &QPushButton::clicked, this, [this] { redo_row(); });
     connect(tblPlan_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -250,19 +257,23 @@ void ProgramListDialog::open_plan() {
     const QString path = files_.open_file(folder_, "Plans (*.csv)", "Open Plan");
     if (path.isEmpty()) return;
     plan_path_ = path;
+    results_path_.clear();
     server_.reset();
     txtPlanFile_->setText(path);
     cmdBegin_->setEnabled(true);
+    cmdResultsFile_->setEnabled(true);
     // A look at the plan's rows before it begins (checked again then).
     PlanCheck look = options_->check();
     look.allow_repeats = true;
     const auto read = read_plan_file(path, window_.base(), look);
     QString results = "Results: " + results_path_for(path);
     if (const auto* plan = std::get_if<Plan>(&read)) {
+        preview_ = *plan;
         results = results_before(results_path_for(path), *plan);
         model_->show_plan(*plan);
         size_columns(tblPlan_);
     } else {
+        preview_.reset();
         model_->clear();
     }
     results_note_ = results;
@@ -278,6 +289,7 @@ void ProgramListDialog::begin() {
     }
     PlanOpening opening;
     opening.plan_path = plan_path_;
+    opening.results_path = results_path_;
     opening.base = window_.base();
     opening.options = window_.options();
     opening.base_name = opening.options.table_file.isEmpty()
@@ -298,7 +310,10 @@ void ProgramListDialog::begin() {
                                 : refusal->what == PlanRefusal::What::Given
                                     ? "The plan is refused, its capcodes were given to pagers before; nothing was written:\n"
                                     : QString();
-        over_.show(heading + refusal->reasons.join("\n"), MsgIcon::Error);
+        QString why = heading + refusal->reasons.join("\n");
+        if (refusal->what == PlanRefusal::What::Record && why.contains("results of its own"))
+            why += "\nResults... chooses a file of their own for this plan.";
+        over_.show(why, MsgIcon::Error);
         return;
     }
     OpenedPlan& plan = std::get<OpenedPlan>(opened);
@@ -330,6 +345,7 @@ void ProgramListDialog::begin() {
     connect(run_.get(), &PlanRun::run_finished, this, [this] { show_end(); });
     cmdBegin_->setEnabled(false);
     cmdOpenPlan_->setEnabled(false);
+    cmdResultsFile_->setEnabled(false);
     // The plan's choices are made: the room is the tiles'.
     options_->setEnabled(false);
     options_->hide();
@@ -435,9 +451,19 @@ void ProgramListDialog::done(int result) {
 
 // --- A plan on a server, shared with other stations ------------------------------
 
+void ProgramListDialog::choose_results() {
+    const QString path = files_.save_file(QFileInfo(plan_path_).absolutePath(), "Results (*.csv)");
+    if (path.isEmpty()) return;
+    results_path_ = path;
+    results_note_ = preview_ ? results_before(path, *preview_) : "Results: " + path;
+    lblPlanInfo_->setText("Base: " + window_.base_words() + ". " + results_note_ + ".");
+}
+
 void ProgramListDialog::use_server_plan() {
     server_ = server_row_->plan();
     plan_path_.clear();
+    results_path_.clear();
+    cmdResultsFile_->setEnabled(false);
     model_->clear();
     txtPlanFile_->setText(QString("plan %1 on the plan server").arg(server_->name));
     cmdBegin_->setEnabled(true);

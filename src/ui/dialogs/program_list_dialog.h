@@ -94,6 +94,8 @@ private:
     /// Starts the box that has waited longest for its pager.
     void start_next();
     void fit_to_screen();
+    /// Where the results go instead of beside the plan.
+    void choose_results();
     void use_server_plan();
     void watch_stations(qint64 plan_id);
     void show_stations();
@@ -107,8 +109,13 @@ private:
     FileDialogs& files_;
     Boxes& boxes_;
     QString folder_, plan_path_;
+    /// Chosen by the technician; empty: beside the plan.
+    QString results_path_;
+    /// The plan as Open Plan read it, for a look at results chosen later.
+    std::optional<Plan> preview_;
     QLineEdit* txtPlanFile_;
     QPushButton* cmdOpenPlan_;
+    QPushButton* cmdResultsFile_;
     ServerPlanRow* server_row_;
     PlanOptionsBar* options_;
     QLabel* lblStations_;

@@ -5,6 +5,7 @@
 // replacement pager, the record keeping both.
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,34 @@ TEST(ProgramFromListChecks, ADoneRowGoesAgainToAReplacementPager) {
     for (const Attempt& a : std::get<std::vector<Attempt>>(read))
         if (a.plan_row == 3) doctor.push_back(a.status);
     EXPECT_EQ(doctor, (std::vector{Attempt::Status::Replaced, Attempt::Status::Done}));
+}
+
+TEST(ProgramFromListChecks, AChangedPlanGetsResultsOfItsOwn) {
+    ListRig r(1);
+    r.open();
+    r.begin();
+    r.work_through();
+    const QByteArray first_results = file_content(results_path_for(r.plan_path));
+    r.click("cmdCloseList");
+    ASSERT_TRUE(r.wait_for([&] { return !r.form().programmer().program_list(); }));
+
+    // The ward's pagers get new capcodes: the old record is not theirs.
+    put_file(r.plan_path, "label,capcode.1.address\nNurse,1200401\nDoctor,1200402\nPorter,1200403\nDesk,1200404\n");
+    r.open();
+    const QString refused = refusal_of_begin(r);
+    EXPECT_TRUE(refused.contains("A changed plan needs results of its own.")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("Results... chooses a file of their own")) << refused.toStdString();
+
+    const QString own = r.dir.filePath("ward4-new-capcodes.results.csv");
+    r.dialogs.paths.push_back(own);
+    r.click("cmdResultsFile");
+    EXPECT_TRUE(r.text("lblPlanInfo").contains("Results: " + own + " (a new record)")) << r.text("lblPlanInfo").toStdString();
+    r.begin();
+    EXPECT_FALSE(r.in_dialog<QPushButton>("cmdResultsFile")->isEnabled());
+    r.work_through();
+    EXPECT_EQ(r.run().done(), 4);
+    EXPECT_TRUE(QFileInfo::exists(own));
+    EXPECT_EQ(file_content(results_path_for(r.plan_path)), first_results);  // the first record as it was
 }
 
 }  // namespace
