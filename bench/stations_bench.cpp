@@ -201,7 +201,7 @@ GRANT vx420_supervisor TO vxb_boss;
     }
 }
 
-/// Parts 1 and 2: whether their goals were met.
+/// One box alone, then three stations of two boxes: whether their goals were met.
 bool pagers_per_hour(int erase_ms, int rows_one) {
     bool met = true;
     std::printf("one station, one box: a plan of %d pagers (each written and read back), --no-wait, erase %d ms\n",
@@ -229,7 +229,7 @@ bool pagers_per_hour(int erase_ms, int rows_one) {
     return met && r.ok && share >= 0.9 * 6 && cpu_share < 5.0;
 }
 
-/// Part 3: whether its goal was met.
+/// The takes of sixteen boxes at once: whether their goal was met.
 bool takes(int takers) {
     std::printf("%d boxes taking rows of one plan at the same moment, 25 rounds\n", takers);
     const Takes all = takes_at_once(takers, 25);

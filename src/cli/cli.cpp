@@ -20,7 +20,7 @@ int usage(Terminal& t, const QString& message, const QString& command = {}) {
     return usage_error;
 }
 
-QCommandLineOption parser_option(const OptionSpec& o) {
+QCommandLineOption parser_option(const OptionEntry& o) {
     QStringList names{o.name};
     if (o.short_name) names.prepend(QString(o.short_name));
     return o.value ? QCommandLineOption(names, "", o.value) : QCommandLineOption(names, "");
@@ -32,7 +32,7 @@ bool is_command(const QString& word) { return word == "help" || find_command(wor
 
 QStringList command_names() {
     QStringList names;
-    for (const CommandSpec& c : command_table()) names << c.name;
+    for (const CommandEntry& c : command_table()) names << c.name;
     return names;
 }
 
@@ -51,7 +51,7 @@ int run(const QStringList& args, Context& context) {
             t.out(group_help(args[1]));
             return success;
         }
-        const CommandSpec* c = find_command(name);
+        const CommandEntry* c = find_command(name);
         if (!c) return usage(t, "no command '" + name + "'");
         t.out(command_help(*c));
         return success;
@@ -69,19 +69,19 @@ int run(const QStringList& args, Context& context) {
         }
         words = QStringList{args[0] + " " + args[1]} + args.mid(2);
     }
-    const CommandSpec* c = find_command(words[0]);
+    const CommandEntry* c = find_command(words[0]);
     if (!c) return usage(t, "no command '" + words[0] + "'");
 
     QCommandLineParser parser;
     const QCommandLineOption help({"h", "help"}, "");
     parser.addOption(help);
-    std::vector<std::pair<const OptionSpec*, QCommandLineOption>> offered;
+    std::vector<std::pair<const OptionEntry*, QCommandLineOption>> offered;
     QList<QCommandLineOption> with_values;
     for (const char* name : c->options) {
-        const OptionSpec* spec = find_option(name);
-        offered.emplace_back(spec, parser_option(*spec));
+        const OptionEntry* option = find_option(name);
+        offered.emplace_back(option, parser_option(*option));
         parser.addOption(offered.back().second);
-        if (spec->value) with_values << offered.back().second;
+        if (option->value) with_values << offered.back().second;
     }
     // Every command takes --yes, as scripts pass it blindly; only those that
     // ask a question (and say so in their help) use it.
@@ -110,13 +110,13 @@ int run(const QStringList& args, Context& context) {
                      c->name);
     for (const char* name : c->required)
         if (!parser.isSet(name)) return usage(t, QString("--%1 is needed").arg(name), c->name);
-    for (const auto& [spec, option] : offered) {
-        if (!parser.isSet(option)) continue;
-        if (spec->goes_with && !parser.isSet(spec->goes_with))
-            return usage(t, QString("--%1 goes with --%2").arg(spec->name, spec->goes_with), c->name);
-        if (spec->not_with && parser.isSet(spec->not_with))
-            return usage(t, QString("--%1 does not go with --%2").arg(spec->name, spec->not_with), c->name);
-        if (const auto why = spec->take(in, parser.values(option))) return usage(t, *why, c->name);
+    for (const auto& [entry, parsed] : offered) {
+        if (!parser.isSet(parsed)) continue;
+        if (entry->goes_with && !parser.isSet(entry->goes_with))
+            return usage(t, QString("--%1 goes with --%2").arg(entry->name, entry->goes_with), c->name);
+        if (entry->not_with && parser.isSet(entry->not_with))
+            return usage(t, QString("--%1 does not go with --%2").arg(entry->name, entry->not_with), c->name);
+        if (const auto why = entry->take(in, parser.values(parsed))) return usage(t, *why, c->name);
     }
     const bool takes_port = std::any_of(c->options.begin(), c->options.end(), [](const char* n) { return QString(n) == "port"; });
     if (takes_port && in.ports.isEmpty()) return usage(t, "--port is needed", c->name);

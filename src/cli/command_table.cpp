@@ -64,9 +64,9 @@ std::function<Why(Invocation&, const Values&)> sim_number(int least, const char*
     };
 }
 
-const std::vector<OptionSpec>& option_table() {
+const std::vector<OptionEntry>& option_table() {
     // In the order the help lists them.
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionEntry> options = {
         {"port", 0, "P", "the programmer's port: a system name (ttyUSB0), a device path, SIM, or a box's name",
          [](Invocation& in, const Values& v) -> Why {
              in.ports = v;
@@ -177,14 +177,14 @@ const std::vector<OptionSpec>& option_table() {
 
 }  // namespace
 
-const OptionSpec* find_option(const QString& name) {
-    for (const OptionSpec& o : option_table())
+const OptionEntry* find_option(const QString& name) {
+    for (const OptionEntry& o : option_table())
         if (name == o.name) return &o;
     return nullptr;
 }
 
-const std::vector<CommandSpec>& command_table() {
-    static const std::vector<CommandSpec> commands = {
+const std::vector<CommandEntry>& command_table() {
+    static const std::vector<CommandEntry> commands = {
         {"ports", "[--simulator]", "List the serial ports the programmer box can be on.",
          "One line per port: the name to pass to --port, its description, and the USB vendor and "
          "product id when known. A Prolific USB-to-serial adapter (vendor 067b), the kind the "
@@ -354,24 +354,24 @@ const std::vector<CommandSpec>& command_table() {
     return commands;
 }
 
-const CommandSpec* find_command(const QString& name) {
-    for (const CommandSpec& c : command_table())
+const CommandEntry* find_command(const QString& name) {
+    for (const CommandEntry& c : command_table())
         if (name == c.name) return &c;
     return nullptr;
 }
 
 bool is_group(const QString& word) { return !group_commands(word).empty(); }
 
-std::vector<const CommandSpec*> group_commands(const QString& group) {
-    std::vector<const CommandSpec*> out;
-    for (const CommandSpec& c : command_table())
+std::vector<const CommandEntry*> group_commands(const QString& group) {
+    std::vector<const CommandEntry*> out;
+    for (const CommandEntry& c : command_table())
         if (QString(c.name).startsWith(group + " ")) out.push_back(&c);
     return out;
 }
 
 QString group_help(const QString& group) {
     QString t = QString("Usage: vx420 %1 COMMAND [options]\n\nCommands:\n").arg(group);
-    for (const CommandSpec* c : group_commands(group))
+    for (const CommandEntry* c : group_commands(group))
         t += QString("  %1 %2\n").arg(QString(c->name).leftJustified(14)).arg(c->summary);
     t += QString("\n'vx420 help %1 COMMAND' or 'vx420 %1 COMMAND --help' describes a command.\n").arg(group);
     return t;
@@ -379,13 +379,13 @@ QString group_help(const QString& group) {
 
 namespace {
 
-bool offers(const CommandSpec& c, const OptionSpec& o) {
+bool offers(const CommandEntry& c, const OptionEntry& o) {
     return std::find_if(c.options.begin(), c.options.end(), [&](const char* n) { return QString(n) == o.name; }) !=
            c.options.end();
 }
 
 /// "-o, --output F".
-QString spelling(const OptionSpec& o) {
+QString spelling(const OptionEntry& o) {
     return (o.short_name ? QString("-%1, ").arg(o.short_name) : QString()) + "--" + o.name +
            (o.value ? QString(" ") + o.value : QString());
 }
@@ -397,7 +397,7 @@ QString general_help() {
         "Usage: vx420 [--simulator] [--port PATH]...     the window\n"
         "       vx420 COMMAND [options]                  without a window\n\n"
         "Commands:\n";
-    for (const CommandSpec& c : command_table())
+    for (const CommandEntry& c : command_table())
         t += QString("  %1 %2\n").arg(QString(c.name).leftJustified(12)).arg(c.summary);
     t += "\n'vx420 help COMMAND' or 'vx420 COMMAND --help' describes a command.\n"
          "Exit status: 0 success, 1 differences, 2 usage error, 3 no programmer (or no\n"
@@ -407,13 +407,13 @@ QString general_help() {
     return t;
 }
 
-QString command_help(const CommandSpec& c) {
+QString command_help(const CommandEntry& c) {
     QString t = QString("Usage: vx420 %1%2\n").arg(c.name).arg(*c.usage ? QString(" ") + c.usage : QString());
     if (c.other_usage) t += QString("       vx420 %1 %2\n").arg(c.name).arg(c.other_usage);
     t += QString("%1\n").arg(c.summary);
     if (*c.details) t += QString("\n%1\n").arg(c.details);
     t += "\nOptions:\n";
-    for (const OptionSpec& o : option_table())
+    for (const OptionEntry& o : option_table())
         if (offers(c, o)) t += QString("  %1 %2\n").arg(spelling(o).leftJustified(15)).arg(o.help);
     t += "  -h, --help      this help\n";
     return t;
@@ -446,15 +446,15 @@ QString roff_fonts(const QString& usage) {
 
 }  // namespace
 
-QString roff_usage(const CommandSpec& c) {
+QString roff_usage(const CommandEntry& c) {
     QString t = QString(".B %1%2\n").arg(c.name).arg(*c.usage ? " " + roff_fonts(c.usage) : QString());
     if (c.other_usage) t += QString(".br\n.B %1 %2\n").arg(c.name).arg(roff_fonts(c.other_usage));
     return t;
 }
 
-QString roff_options(const CommandSpec& c) {
+QString roff_options(const CommandEntry& c) {
     QString t;
-    for (const OptionSpec& o : option_table())
+    for (const OptionEntry& o : option_table())
         if (offers(c, o)) t += ".TP\n.B " + roff_fonts(spelling(o)) + "\n" + roff_escape(o.help) + "\n";
     return t.isEmpty() ? t : ".RS\n" + t + ".RE\n";
 }
@@ -468,7 +468,7 @@ std::variant<QString, QString> fill_manual(const QString& page) {
             out << line;
             continue;
         }
-        const CommandSpec* c = find_command(m.captured(2));
+        const CommandEntry* c = find_command(m.captured(2));
         if (!c) return std::variant<QString, QString>(std::in_place_index<1>, "no command '" + m.captured(2) + "'");
         QString text = m.captured(1) == "USAGE" ? roff_usage(*c) : roff_options(*c);
         if (text.endsWith('\n')) text.chop(1);

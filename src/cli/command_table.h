@@ -17,7 +17,7 @@
 
 namespace vx::cli {
 
-struct OptionSpec {
+struct OptionEntry {
     /// The long name ("port"); short is a one-letter name or 0.
     const char* name;
     char short_name = 0;
@@ -34,7 +34,7 @@ struct OptionSpec {
     const char* not_with = nullptr;
 };
 
-struct CommandSpec {
+struct CommandEntry {
     /// "batch", or a group's sub-command "plan push": each is one entry.
     const char* name;
     /// What follows "vx420 NAME" in a usage line.
@@ -60,25 +60,25 @@ struct CommandSpec {
     std::vector<const char*> required = {};
 };
 
-const std::vector<CommandSpec>& command_table();
-const CommandSpec* find_command(const QString& name);
-const OptionSpec* find_option(const QString& name);
+const std::vector<CommandEntry>& command_table();
+const CommandEntry* find_command(const QString& name);
+const OptionEntry* find_option(const QString& name);
 /// Whether a word is the first of some sub-commands' names ("plan").
 bool is_group(const QString& word);
 /// The sub-commands of a group, in the table's order.
-std::vector<const CommandSpec*> group_commands(const QString& group);
+std::vector<const CommandEntry*> group_commands(const QString& group);
 /// The group's sub-commands with their summaries.
 QString group_help(const QString& group);
 
 /// "Usage: vx420 NAME ...", the summary, the details and the options.
-QString command_help(const CommandSpec& c);
+QString command_help(const CommandEntry& c);
 /// Every command with its summary, and the exit statuses.
 QString general_help();
 
 /// The manual page's usage line of a command (roff).
-QString roff_usage(const CommandSpec& c);
+QString roff_usage(const CommandEntry& c);
 /// The manual page's list of a command's options (roff).
-QString roff_options(const CommandSpec& c);
+QString roff_options(const CommandEntry& c);
 /// The manual page from its text, each "@USAGE name@" and "@OPTIONS name@"
 /// line replaced by that command's usage line and option list; or why not
 /// (a line names no command).

@@ -76,7 +76,7 @@ TEST(CommandLine, TheHelpAndTheManualListEveryOptionOfEachCommand) {
     EXPECT_FALSE(manual.contains("@USAGE")) << "a command of the manual is not in the table";
     EXPECT_FALSE(manual.contains("@OPTIONS"));
     CliRig r;
-    for (const CommandSpec& c : command_table()) {
+    for (const CommandEntry& c : command_table()) {
         // A group's command ("plan push") is asked for by its two words.
         ASSERT_EQ(r.run(QStringList{"help"} + QString(c.name).split(' ')), success) << c.name;
         for (const char* name : c.options) {
