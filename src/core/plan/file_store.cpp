@@ -220,13 +220,19 @@ StoreStatus FileStore::settle(const Claim& claim, Settlement how, const QString&
     return std::nullopt;
 }
 
-StoreStatus FileStore::give_up(int r, const QString& note) {
-    QMutexLocker hold(&mutex_);
+std::variant<FileStore::Row*, StoreError> FileStore::row_in(int r, RowStatus status, const QString& otherwise) {
     if (r < 0 || r >= int(rows_.size()))
         return StoreError{StoreError::Kind::Refused, QString("there is no row %1").arg(r)};
     Row& row = rows_[size_t(r)];
-    if (row.status != RowStatus::InDoubt)
-        return StoreError{StoreError::Kind::Refused, QString("row %1 is not in doubt").arg(row.number)};
+    if (row.status != status) return StoreError{StoreError::Kind::Refused, otherwise.arg(row.number)};
+    return &row;
+}
+
+StoreStatus FileStore::give_up(int r, const QString& note) {
+    QMutexLocker hold(&mutex_);
+    const auto found = row_in(r, RowStatus::InDoubt, "row %1 is not in doubt");
+    if (const auto* why = std::get_if<StoreError>(&found)) return *why;
+    Row& row = *std::get<Row*>(found);
     if (row.token != 0)
         return StoreError{StoreError::Kind::Refused,
                           QString("row %1 is being read back on %2").arg(row.number).arg(row.box)};
@@ -238,11 +244,9 @@ StoreStatus FileStore::give_up(int r, const QString& note) {
 
 StoreStatus FileStore::redo(int r, const QString& note) {
     QMutexLocker hold(&mutex_);
-    if (r < 0 || r >= int(rows_.size()))
-        return StoreError{StoreError::Kind::Refused, QString("there is no row %1").arg(r)};
-    Row& row = rows_[size_t(r)];
-    if (row.status != RowStatus::Done)
-        return StoreError{StoreError::Kind::Refused, QString("row %1 is not done").arg(row.number)};
+    const auto found = row_in(r, RowStatus::Done, "row %1 is not done");
+    if (const auto* why = std::get_if<StoreError>(&found)) return *why;
+    Row& row = *std::get<Row*>(found);
     std::vector<std::pair<int, Attempt>> before;
     for (int i : row.attempts)
         if (attempts_[size_t(i)].status == Attempt::Status::Done) {

@@ -83,6 +83,8 @@ private:
     /// Ends the row's open attempt (a row in doubt settled), saved; on an
     /// error the attempt stays open.
     StoreStatus close_open_attempt(Row& row, Attempt::Status status, const QString& note);
+    /// Row r when it stands in that status, or why not ("row %1 is not done").
+    std::variant<Row*, StoreError> row_in(int r, RowStatus status, const QString& otherwise);
     void requeue(int r);
     RowView view(const Row& row) const;
 
